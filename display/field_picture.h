@@ -1,0 +1,123 @@
+// A field picture: a raster of exact 8-bit RGB pixels. Reads outside give no colour and writes
+// outside change nothing, which the painting code relies on.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace aquastrel {
+
+struct TColor {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    bool operator==(const TColor&) const = default;
+};
+
+// A pixel read: empty outside the raster, so it equals none of the field colours.
+using TPixel = std::optional<TColor>;
+
+inline constexpr TColor WaterColor{0, 255, 255};
+inline constexpr TColor GridColor{0, 0, 128};
+inline constexpr TColor ShipColor{0, 128, 128};
+inline constexpr TColor WoundedColor{238, 180, 34};
+inline constexpr TColor SunkColor{205, 38, 38};
+inline constexpr TColor BlankColor{255, 255, 255};
+
+class TFieldPicture {
+public:
+    TFieldPicture(int width, int height)
+        : width_(width)
+        , height_(height)
+        , rgb_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 255) {}
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    bool Contains(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
+
+    TPixel Pixel(int x, int y) const {
+        created_ = true;
+        if (!Contains(x, y))
+            return std::nullopt;
+        const std::uint8_t* p = &rgb_[Offset(x, y)];
+        return TColor{p[0], p[1], p[2]};
+    }
+    void Set(int x, int y, TColor c) {
+        created_ = true;
+        if (!Contains(x, y))
+            return;
+        std::uint8_t* p = &rgb_[Offset(x, y)];
+        p[0] = c.red;
+        p[1] = c.green;
+        p[2] = c.blue;
+    }
+    // Paints a run of pixels on one row, clipped to the raster.
+    void FillRow(int y, int x0, int x1, TColor c);
+
+    // The picture exists once any pixel has been read or written; before that the window shows
+    // nothing of it.
+    bool IsCreated() const { return created_; }
+    // Packed RGB, row by row, 3 bytes a pixel, for the window to show.
+    const std::uint8_t* Bits() const { return rgb_.data(); }
+    int BytesPerLine() const { return width_ * 3; }
+
+    bool operator==(const TFieldPicture& o) const {
+        return width_ == o.width_ && height_ == o.height_ && rgb_ == o.rgb_;
+    }
+
+private:
+    std::size_t Offset(int x, int y) const {
+        return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                static_cast<std::size_t>(x)) *
+               3;
+    }
+
+    int width_;
+    int height_;
+    std::vector<std::uint8_t> rgb_;
+    mutable bool created_ = false;
+};
+
+inline void TFieldPicture::FillRow(int y, int x0, int x1, TColor c) {
+    created_ = true;
+    if (y < 0 || y >= height_)
+        return;
+    if (x0 < 0)
+        x0 = 0;
+    if (x1 >= width_)
+        x1 = width_ - 1;
+    for (int x = x0; x <= x1; ++x) {
+        std::uint8_t* p = &rgb_[Offset(x, y)];
+        p[0] = c.red;
+        p[1] = c.green;
+        p[2] = c.blue;
+    }
+}
+
+inline TPixel GetPixel(const TFieldPicture& picture, int x, int y) {
+    return picture.Pixel(x, y);
+}
+inline void SetPixel(TFieldPicture& picture, int x, int y, TColor c) {
+    picture.Set(x, y, c);
+}
+
+// Cell geometry: 21-pixel pitch, 20 x 20 interior, 5 x 5 dot square.
+inline constexpr int CellPitch = 21;
+inline constexpr int MyFieldWidth = 210;
+inline constexpr int MyFieldHeight = 210;
+inline constexpr int CFieldWidth = 210;
+inline constexpr int CFieldHeight = 209;
+
+inline constexpr int CellLeft(int col) {
+    return CellPitch * col + 1;
+}
+inline constexpr int CellRight(int col) {
+    return CellPitch * col + 20;
+}
+// The cell a pixel belongs to: grid lines go with the cell to their right or below.
+inline constexpr int CellOfPixel(int coordinate) {
+    return coordinate / CellPitch;
+}
+
+} // namespace aquastrel

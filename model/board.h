@@ -1,0 +1,95 @@
+// The board type, its cell codes, the fleet and the two operations on boards themselves.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+
+namespace aquastrel {
+
+// Field cells are rows and columns 0..9; the board adds a one-cell border (-1 and 10) so that
+// neighbours of any field cell can be read and written without a bounds test.
+inline constexpr int FieldSize = 10;
+inline constexpr int BoardSide = FieldSize + 2;
+inline constexpr int BoardCells = BoardSide * BoardSide;
+
+// Cell codes: 0 water, 1..4 intact part of a ship of that size, -1..-4 a hit part,
+// MissMark known to hold no ship.
+inline constexpr std::int32_t Water = 0;
+inline constexpr std::int32_t MissMark = -5;
+
+// Orientation of a ship.
+inline constexpr std::int32_t orHorizontal = 1;
+inline constexpr std::int32_t orVertical = 2;
+
+// The computer's shooting modes.
+inline constexpr std::int32_t amHunt = 1;
+inline constexpr std::int32_t amProbe = 2;
+inline constexpr std::int32_t amFollow = 3;
+
+// Directions of probing and following, clockwise.
+inline constexpr std::int32_t drUp = 1;
+inline constexpr std::int32_t drRight = 2;
+inline constexpr std::int32_t drDown = 3;
+inline constexpr std::int32_t drLeft = 4;
+
+// The fleet in the order it is placed at random, and how many ships each size has
+// (indexed by size - 1).
+inline constexpr std::array<std::int32_t, 10> FleetShipSizes{4, 3, 3, 2, 2, 2, 1, 1, 1, 1};
+inline constexpr std::array<std::int32_t, 4> FleetCounts{4, 3, 2, 1};
+inline constexpr int FleetShipCells = 20;
+
+using SizeCounters = std::array<std::int32_t, 4>;
+
+inline constexpr bool InField(int row, int col) {
+    return row >= 0 && row < FieldSize && col >= 0 && col < FieldSize;
+}
+inline constexpr bool InBoard(int row, int col) {
+    return row >= -1 && row <= FieldSize && col >= -1 && col <= FieldSize;
+}
+
+// 12 x 12 signed cells, addressed by field row and column from -1 to 10, stored row by row.
+struct TBoard {
+    std::array<std::int32_t, BoardCells> cells{};
+
+    static constexpr int FlatIndex(int row, int col) { return (row + 1) * BoardSide + (col + 1); }
+
+    std::int32_t& at(int row, int col) {
+        assert(InBoard(row, col));
+        return cells[FlatIndex(row, col)];
+    }
+    std::int32_t at(int row, int col) const {
+        assert(InBoard(row, col));
+        return cells[FlatIndex(row, col)];
+    }
+
+    bool operator==(const TBoard&) const = default;
+};
+
+// The set of directions already tried around a first hit.
+class TDirSet {
+public:
+    void Include(std::int32_t dir) { bits_ |= Bit(dir); }
+    void Exclude(std::int32_t dir) { bits_ &= static_cast<std::uint8_t>(~Bit(dir)); }
+    bool Contains(std::int32_t dir) const { return (bits_ & Bit(dir)) != 0; }
+    bool IsEmpty() const { return bits_ == 0; }
+    bool IsFull() const { return bits_ == 0x0F; }
+    void Clear() { bits_ = 0; }
+    bool operator==(const TDirSet&) const = default;
+
+private:
+    static std::uint8_t Bit(std::int32_t dir) {
+        assert(dir >= drUp && dir <= drLeft);
+        return static_cast<std::uint8_t>(1u << (dir - 1));
+    }
+    std::uint8_t bits_ = 0;
+};
+
+// Clears the three boards (the same board may be passed twice), resets toPlace, myAfloat and
+// placedCount, and marks the top and left border of shots with MissMark.
+void ResetBoards(TBoard& first, TBoard& second, TBoard& shots);
+
+// True when the cell holds an intact ship part. Column first, then row.
+bool IsShipCell(std::int32_t col, std::int32_t row, const TBoard& board);
+
+} // namespace aquastrel

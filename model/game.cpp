@@ -1,0 +1,7 @@
+#include "model/game.h"
+
+namespace aquastrel {
+
+Game game;
+
+} // namespace aquastrel

@@ -1,0 +1,56 @@
+// The state the whole game shares. There is exactly one instance, `game`; a test resets
+// everything with `game = Game{};`.
+#pragma once
+
+#include "display/field_picture.h"
+#include "model/board.h"
+#include "model/random_source.h"
+
+#include <array>
+#include <cstdint>
+
+namespace aquastrel {
+
+using StatsGrid = std::array<std::array<double, FieldSize>, FieldSize>;
+
+struct Game {
+    // The player's fleet, the computer's fleet with the player's hits, and what the computer
+    // knows of the player's field.
+    TBoard myShips;
+    TBoard cShips;
+    TBoard cShots;
+
+    // Weights of the player's ship cells over finished games, [row][column].
+    StatsGrid shipStats{};
+
+    // Per-size counters, indexed by size - 1.
+    SizeCounters toPlace{};
+    SizeCounters myAfloat{};
+
+    std::int32_t placedCount = 0;
+    std::int32_t strategy = 0;
+    bool playerFirst = false;
+    bool needPlacement = false;
+    std::int32_t cHits = 0;
+    std::int32_t myHits = 0;
+
+    // The computer's shooting state, carried from shot to shot and turn to turn.
+    std::int32_t aiMode = 0;
+    std::int32_t targetRow = 0;
+    std::int32_t targetCol = 0;
+    std::int32_t probeDir = 0;
+    std::int32_t followDir = 0;
+    std::int32_t hitDist = 0;
+    std::int32_t shipHits = 0;
+    TDirSet triedDirs;
+
+    // The two field pictures: the player's field and the computer's field.
+    TFieldPicture myField{MyFieldWidth, MyFieldHeight};
+    TFieldPicture cField{CFieldWidth, CFieldHeight};
+
+    RandomSource random;
+};
+
+extern Game game;
+
+} // namespace aquastrel

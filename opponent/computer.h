@@ -1,0 +1,29 @@
+// The computer's shooting: whole turns, hunting, probing and following a hit.
+#pragma once
+
+#include "display/field_picture.h"
+#include "model/board.h"
+
+#include <cstdint>
+
+namespace aquastrel {
+
+// Fires shots at the player's fleet until one misses or either side has 20 hits.
+void ComputerTurn();
+// One hunting shot at a random cell that passes the fit test (strategy 2 may redirect it).
+void HuntShot(TFieldPicture& picture, bool& hit);
+// Sets targetRow and targetCol from the drawn cell, by strategy.
+void ChooseTarget(std::int32_t row, std::int32_t col);
+// The largest size, 1 to 4, among the player's ships afloat.
+std::int32_t LargestAfloat();
+// Whether the largest ship afloat could lie across the cell on unshot cells.
+bool LargestShipFits(std::int32_t row, std::int32_t col);
+// Whether cShots holds 0 at the cell.
+bool NotShotYet(std::int32_t row, std::int32_t col);
+// Shoots one open neighbour of the first hit, turning clockwise from dir; dir returns the
+// direction shot.
+void ProbeShot(TFieldPicture& picture, bool& hit, std::int32_t& dir);
+// Shoots one cell on the line through the first hit.
+void FollowShot(TFieldPicture& picture, bool& hit, std::int32_t dir, TBoard& board);
+
+} // namespace aquastrel

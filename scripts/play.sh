@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game in release mode and starts it. The statistics file
+# "f1.stt" is kept in the directory this script is started from.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+cmake -S "$root" --preset release >/dev/null
+cmake --build "$root/build/release" --target aquastrel
+exec "$root/build/release/ui/aquastrel" "$@"
