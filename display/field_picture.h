@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -54,6 +55,8 @@ public:
     }
     // Paints a run of pixels on one row, clipped to the raster.
     void FillRow(int y, int x0, int x1, TColor c);
+    // Makes row `to` a copy of row `from`; rows outside the raster are ignored.
+    void CopyRow(int from, int to);
 
     // The picture exists once any pixel has been read or written; before that the window shows
     // nothing of it.
@@ -87,12 +90,28 @@ inline void TFieldPicture::FillRow(int y, int x0, int x1, TColor c) {
         x0 = 0;
     if (x1 >= width_)
         x1 = width_ - 1;
-    for (int x = x0; x <= x1; ++x) {
-        std::uint8_t* p = &rgb_[Offset(x, y)];
-        p[0] = c.red;
-        p[1] = c.green;
-        p[2] = c.blue;
+    if (x0 > x1)
+        return;
+    // Write the first pixel, then double the painted run with memcpy until the row is full.
+    std::uint8_t* p = &rgb_[Offset(x0, y)];
+    const std::size_t total = static_cast<std::size_t>(x1 - x0 + 1) * 3;
+    p[0] = c.red;
+    p[1] = c.green;
+    p[2] = c.blue;
+    std::size_t done = 3;
+    while (done < total) {
+        const std::size_t n = done < total - done ? done : total - done;
+        std::memcpy(p + done, p, n);
+        done += n;
     }
+}
+
+inline void TFieldPicture::CopyRow(int from, int to) {
+    created_ = true;
+    if (from < 0 || from >= height_ || to < 0 || to >= height_ || from == to)
+        return;
+    std::memcpy(&rgb_[Offset(0, to)], &rgb_[Offset(0, from)],
+                static_cast<std::size_t>(BytesPerLine()));
 }
 
 inline TPixel GetPixel(const TFieldPicture& picture, int x, int y) {
@@ -115,6 +134,17 @@ inline constexpr int CellLeft(int col) {
 inline constexpr int CellRight(int col) {
     return CellPitch * col + 20;
 }
+inline constexpr int CellTop(int row) {
+    return CellPitch * row + 1;
+}
+inline constexpr int CellBottom(int row) {
+    return CellPitch * row + 20;
+}
+// The 5 x 5 dot square starts 8 pixels into the cell's pitch on both axes.
+inline constexpr int DotStart(int index) {
+    return CellPitch * index + 8;
+}
+inline constexpr int DotSide = 5;
 // The cell a pixel belongs to: grid lines go with the cell to their right or below.
 inline constexpr int CellOfPixel(int coordinate) {
     return coordinate / CellPitch;
