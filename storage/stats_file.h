@@ -20,6 +20,8 @@ void UpdateStatsFile();
 
 // The in-memory update alone: each cell gains size x 0.1, formed in 80-bit extended precision.
 void AddFleetToStats(StatsGrid& stats, const TBoard& fleet);
+// True when that arithmetic is done by Boost.Multiprecision rather than the native long double.
+bool StatsUseSoftExtended();
 // The file image of the statistics, and back.
 std::array<std::uint8_t, StatsFileBytes> EncodeStats(const StatsGrid& stats);
 StatsGrid DecodeStats(const std::array<std::uint8_t, StatsFileBytes>& bytes);

@@ -1,0 +1,56 @@
+// The in-memory update of the statistics, in 80-bit extended precision: the stored doubles must
+// match the file the game has always written to the last bit, and with them the ties of the
+// computer's aimed shots.
+#include "storage/stats_file.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#if defined(AQUASTREL_SOFT_EXTENDED) || LDBL_MANT_DIG != 64
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#define AQUASTREL_USE_SOFT_EXTENDED 1
+#endif
+
+namespace aquastrel {
+
+namespace {
+
+#ifdef AQUASTREL_USE_SOFT_EXTENDED
+using Extended = boost::multiprecision::cpp_bin_float_double_extended;
+#else
+using Extended = long double;
+#endif
+
+// 0.1 rounded to a 64-bit significand: 0xCCCCCCCCCCCCCCCD x 2^-67.
+Extended Tenth() {
+    using std::ldexp;
+    return ldexp(Extended(std::uint64_t{0xCCCCCCCCCCCCCCCDull}), -67);
+}
+
+} // namespace
+
+bool StatsUseSoftExtended() {
+#ifdef AQUASTREL_USE_SOFT_EXTENDED
+    return true;
+#else
+    return false;
+#endif
+}
+
+void AddFleetToStats(StatsGrid& stats, const TBoard& fleet) {
+    const Extended tenth = Tenth();
+    for (int r = 0; r < FieldSize; ++r) {
+        for (int c = 0; c < FieldSize; ++c) {
+            const std::int32_t size = fleet.at(r, c);
+            // Water leaves the value as it is, bit for bit (a NaN or -0 from the file included).
+            if (size == 0)
+                continue;
+            const Extended product = Extended(size) * tenth;
+            const Extended sum = Extended(stats[r][c]) + product;
+            stats[r][c] = static_cast<double>(sum);
+        }
+    }
+}
+
+} // namespace aquastrel
