@@ -1,0 +1,139 @@
+// The game's one window, fmBattle: every control under its designer's name, and the handlers
+// that carry the flow of a game. The handlers only read and set controls and call the game's
+// procedures; rules live in the core and in game_flow.
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/dialogs.h"
+
+#include <QMainWindow>
+
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+
+namespace aquastrel {
+
+class TfmBattle : public QMainWindow {
+public:
+    // The window keeps the dialogs for its whole life; they must outlive it.
+    explicit TfmBattle(IDialogs& dialogs, QWidget* parent = nullptr);
+
+    // Client area below the menu bar.
+    static constexpr int ClientWidth = 703;
+    static constexpr int ClientHeight = 333;
+
+    // The fleet text buffer: nothing, the fleet of the last battle started after placement, or
+    // the text of the last fleet file loaded.
+    const std::string& FleetText() const { return memo1_; }
+
+    // Handlers, named after the control and the event.
+    void FormActivate();
+    void N2Click();
+    void NewGame();
+    void bbOkSetClick();
+    void myFieldMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void bbReClick();
+    void AutoClick();
+    void bbOKClick();
+    void cFieldMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void N3Click();
+    void N6Click();
+    void N8Click();
+    void N9Click();
+
+    // The controls, bottom to top within each parent.
+    QWidget* client = nullptr;
+    QFrame* pnFields = nullptr;
+    QLabel* lbName = nullptr;
+    QLabel* Label3 = nullptr;
+    QFrame* pnLegend = nullptr;
+    TShape* Shape3 = nullptr;
+    TShape* Shape4 = nullptr;
+    TShape* Shape5 = nullptr;
+    TShape* Shape6 = nullptr;
+    QLabel* StaticText1 = nullptr;
+    QLabel* StaticText2 = nullptr;
+    QLabel* StaticText3 = nullptr;
+    QFrame* Panel1 = nullptr;
+    TImage* myField = nullptr;
+    QFrame* Panel2 = nullptr;
+    TImage* cField = nullptr;
+    QFrame* Panel3 = nullptr;
+    QLabel* Label1 = nullptr;
+    QGroupBox* RadioGroup1 = nullptr;
+    QRadioButton* rb4 = nullptr;
+    QRadioButton* rb2 = nullptr;
+    QRadioButton* rb3 = nullptr;
+    QRadioButton* rb1 = nullptr;
+    QFrame* Panel4 = nullptr;
+    QRadioButton* rbV = nullptr;
+    QRadioButton* rbG = nullptr;
+    TShape* Shape1 = nullptr;
+    TShape* Shape2 = nullptr;
+    QPushButton* bbOK = nullptr;
+    QPushButton* bbRe = nullptr;
+    QPushButton* Auto = nullptr;
+    QFrame* pnSet = nullptr;
+    QLabel* Label2 = nullptr;
+    QCheckBox* cbF = nullptr;
+    QGroupBox* RadioGroup2 = nullptr;
+    QRadioButton* rbF = nullptr;
+    QRadioButton* rbS = nullptr;
+    QLabel* leNameLabel = nullptr;
+    QLineEdit* leName = nullptr;
+    QPushButton* bbOkSet = nullptr;
+    QFrame* pnMes = nullptr;
+    QLabel* lbMes = nullptr;
+
+    QMenu* N1 = nullptr; // "Игра"
+    QAction* N2 = nullptr;
+    QAction* N3 = nullptr;
+    QAction* N4 = nullptr; // separator
+    QAction* N6 = nullptr;
+    QAction* N5 = nullptr; // separator
+    QAction* N8 = nullptr;
+    QMenu* N7 = nullptr; // "Авторы"
+    QAction* N9 = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateFieldsPanel();
+    void CreatePlacementPanel();
+    void CreateSettingsPanel();
+    void CreateMessagePanel();
+    void CreateMenu();
+    void BindEvents();
+    void CentreOnScreen();
+    // Steps 2 to 9 of a new game, shared with loading a fleet file.
+    void ClearForNewGame();
+
+    // Runs one handler's body: a failure shows the error box and ends the handler there; the
+    // field pictures are repainted afterwards either way.
+    template <typename Body> void Handle(Body&& body);
+    void ShowError(const char* message);
+    void RepaintFields();
+    void ShowWinner(const QString& text);
+
+    IDialogs& dialogs_;
+    std::string memo1_;
+    bool activated_ = false;
+    bool centred_ = false;
+};
+
+// The process-wide reference to the one window, set while it exists.
+extern TfmBattle* fmBattle;
+
+} // namespace aquastrel

@@ -1,0 +1,252 @@
+// The window's event handlers: each shows, hides, enables and disables its controls and calls
+// the game's procedures in its fixed order. A failure ends the handler at the failing step.
+#include "display/painting.h"
+#include "model/errors.h"
+#include "model/game.h"
+#include "storage/fleet_file.h"
+#include "storage/stats_file.h"
+#include "ui/battle_window.h"
+#include "ui/game_flow.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <exception>
+
+namespace aquastrel {
+
+template <typename Body> void TfmBattle::Handle(Body&& body) {
+    try {
+        body();
+    } catch (const std::exception& error) {
+        RepaintFields(); // the box shows over the pictures as they stand
+        ShowError(error.what());
+    }
+    RepaintFields();
+}
+
+void TfmBattle::ShowError(const char* message) {
+    dialogs_.Error(QString::fromStdString(ErrorBoxText(message)));
+}
+
+void TfmBattle::RepaintFields() {
+    myField->update();
+    cField->update();
+}
+
+// The winner's box, with the final position already repainted behind it.
+void TfmBattle::ShowWinner(const QString& text) {
+    RepaintFields();
+    dialogs_.Message(text);
+    myField->hide();
+    cField->hide();
+    pnLegend->hide();
+}
+
+bool TfmBattle::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !activated_) {
+        activated_ = true;
+        const bool handled = QMainWindow::event(event);
+        FormActivate();
+        return handled;
+    }
+    return QMainWindow::event(event);
+}
+
+void TfmBattle::showEvent(QShowEvent* event) {
+    if (!centred_) {
+        centred_ = true;
+        CentreOnScreen();
+    }
+    QMainWindow::showEvent(event);
+}
+
+// Enter presses the visible, enabled one of bbOkSet and bbOK; a focused push button takes Enter
+// itself before it gets here.
+void TfmBattle::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (QPushButton* button : {bbOkSet, bbOK}) {
+            if (button->isVisibleTo(this) && button->isEnabled()) {
+                button->click();
+                return;
+            }
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TfmBattle::FormActivate() {
+    Handle([this] {
+        ReadStatsFile();
+        game.needPlacement = true;
+        Shape5->SetBrushColor(QColor(WoundedColor.red, WoundedColor.green, WoundedColor.blue));
+        Shape6->SetBrushColor(QColor(SunkColor.red, SunkColor.green, SunkColor.blue));
+        SetUpNewGameBoards();
+    });
+}
+
+void TfmBattle::N2Click() {
+    Handle([this] { NewGame(); });
+}
+
+void TfmBattle::NewGame() {
+    game.needPlacement = true;
+    ClearForNewGame();
+}
+
+void TfmBattle::ClearForNewGame() {
+    bbOK->hide();
+    bbRe->hide();
+    Auto->hide();
+    pnLegend->hide();
+    myField->show();
+    myField->setEnabled(false);
+    cField->show();
+    cField->setEnabled(false);
+    SetUpNewGameBoards();
+    pnMes->hide();
+    pnSet->show();
+}
+
+void TfmBattle::bbOkSetClick() {
+    Handle([this] {
+        pnSet->hide();
+        game.playerFirst = cbF->isChecked();
+        game.strategy = rbF->isChecked() ? 1 : 2;
+        myField->setEnabled(true);
+        lbName->setText(leName->text());
+        lbName->adjustSize();
+        if (game.needPlacement) {
+            Panel3->show();
+            for (QRadioButton* button : {rb1, rb2, rb3, rb4})
+                button->setEnabled(true);
+            rb4->setChecked(true);
+            bbRe->show();
+            bbOK->show();
+            bbOK->setEnabled(false);
+            Auto->show();
+            Auto->setEnabled(true);
+            Panel3->setEnabled(true);
+        } else {
+            Panel3->hide();
+            cField->setEnabled(true);
+            myField->setEnabled(true);
+            BeginBattle();
+        }
+    });
+}
+
+void TfmBattle::myFieldMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    Handle([&] {
+        std::int32_t k = 3;
+        if (rb4->isChecked())
+            k = 3;
+        if (rb3->isChecked())
+            k = 2;
+        if (rb2->isChecked())
+            k = 1;
+        if (rb1->isChecked())
+            k = 0;
+        const std::int32_t orient = rbG->isChecked() ? orHorizontal : orVertical;
+        if (PlaceShipByHand(x, y, k, orient) && game.toPlace[k] == 0) {
+            QRadioButton* const bySize[] = {rb1, rb2, rb3, rb4};
+            bySize[k]->setEnabled(false);
+        }
+        if (game.placedCount == 10)
+            bbOK->setEnabled(true);
+    });
+}
+
+void TfmBattle::bbReClick() {
+    Handle([this] {
+        RestartPlacementBoards();
+        for (QRadioButton* button : {rb1, rb2, rb3, rb4})
+            button->setEnabled(true);
+        rb4->setChecked(true);
+        bbOK->setEnabled(false);
+        Auto->setEnabled(true);
+        myField->setEnabled(true);
+    });
+}
+
+void TfmBattle::AutoClick() {
+    Handle([this] {
+        PlaceFleetAutomatically();
+        myField->setEnabled(false);
+        Auto->setEnabled(false);
+        PaintFleet();
+        bbOK->setEnabled(true);
+    });
+}
+
+void TfmBattle::bbOKClick() {
+    Handle([this] {
+        memo1_ = BuildFleetText(game.myShips);
+        pnLegend->show();
+        Panel3->hide();
+        bbRe->hide();
+        cField->setEnabled(true);
+        pnMes->show();
+        if (game.playerFirst) {
+            lbMes->setText(QStringLiteral("Ваш ход!"));
+            lbMes->adjustSize();
+        }
+        bbOK->hide();
+        Auto->hide();
+        BeginBattle();
+    });
+}
+
+void TfmBattle::cFieldMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    Handle([&] {
+        if (PlayerShot(x, y) == ShotResult::Ignored)
+            return;
+        if (game.cHits == 20) {
+            OutlineComputerVictory();
+            ShowWinner(QStringLiteral("Победитель - Компьютер"));
+            UpdateStatsFile();
+        }
+        if (game.myHits == 20) {
+            ShowWinner(QStringLiteral("Победитель - ") + lbName->text());
+            UpdateStatsFile();
+        }
+    });
+}
+
+void TfmBattle::N3Click() {
+    Handle([this] {
+        game.needPlacement = false;
+        if (const std::optional<QString> path = dialogs_.OpenFile()) {
+            memo1_ = NormaliseLineBreaks(ReadFleetFile(path->toStdString()));
+            ClearForNewGame();
+            ReadFleetText(memo1_, game.myShips);
+        }
+        PaintFleet();
+    });
+}
+
+void TfmBattle::N6Click() {
+    Handle([this] {
+        if (const std::optional<QString> path = dialogs_.SaveFile())
+            WriteFleetFile(path->toStdString(), memo1_);
+    });
+}
+
+void TfmBattle::N8Click() {
+    close();
+}
+
+void TfmBattle::N9Click() {
+    Handle([this] {
+        dialogs_.Message(QStringLiteral("Аквастрел — морской бой с компьютером.\n"
+                                        "Игру придумала и написала команда авторов проекта "
+                                        "«Аквастрел». Спасибо, что играете!"));
+    });
+}
+
+} // namespace aquastrel

@@ -1,0 +1,254 @@
+// Building the window: every control at its place, with its caption, font and initial state.
+#include "model/game.h"
+#include "ui/battle_window.h"
+#include "ui/icons.h"
+#include "ui/looks.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+namespace aquastrel {
+
+TfmBattle* fmBattle = nullptr;
+
+namespace {
+
+template <typename Widget> Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect at, QFont font) {
+    auto* label = Named(new QLabel(text, parent), name);
+    label->setFont(font);
+    label->setGeometry(at);
+    return label;
+}
+
+// A label that sizes itself to its text, keeping its top-left corner.
+QLabel* MakeAutoSizeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
+                          QFont font) {
+    auto* label = MakeLabel(parent, name, text, QRect(at, QSize(1, 1)), font);
+    label->adjustSize();
+    return label;
+}
+
+QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& text, QRect at,
+                        QFont font) {
+    auto* button = Named(new QRadioButton(text, parent), name);
+    button->setFont(font);
+    button->setGeometry(at);
+    return button;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, QRect at) {
+    auto* button = Named(new QPushButton(text, parent), name);
+    button->setGeometry(at);
+    // Enter on a focused push button presses that button.
+    button->setAutoDefault(true);
+    return button;
+}
+
+QFrame* MakeNamedPanel(QWidget* parent, const char* name, QRect at, Bevel bevel, QColor colour) {
+    return Named(MakePanel(parent, at.x(), at.y(), at.width(), at.height(), bevel, colour), name);
+}
+
+} // namespace
+
+TfmBattle::TfmBattle(IDialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent)
+    , dialogs_(dialogs) {
+    fmBattle = this;
+    setObjectName(QStringLiteral("fmBattle"));
+    setWindowTitle(ProgramTitle);
+    setWindowIcon(SteamshipIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFont(WindowFont());
+    SetBackground(this, PaleGreen);
+
+    CreateMenu();
+    client = Named(new QWidget(this), "client");
+    client->setFixedSize(ClientWidth, ClientHeight);
+    SetBackground(client, PaleGreen);
+    setCentralWidget(client);
+
+    // Direct children, bottom to top: pnFields, pnSet, pnMes (Memo1 is a byte buffer).
+    CreateFieldsPanel();
+    CreateSettingsPanel();
+    CreateMessagePanel();
+    BindEvents();
+
+    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+}
+
+void TfmBattle::CreateMenu() {
+    N1 = menuBar()->addMenu(QStringLiteral("Игра"));
+    N1->setObjectName(QStringLiteral("N1"));
+    N2 = N1->addAction(QStringLiteral("Новая игра"));
+    N3 = N1->addAction(QStringLiteral("Загрузить игру"));
+    N4 = N1->addSeparator();
+    N6 = N1->addAction(QStringLiteral("Сохранить игру"));
+    N5 = N1->addSeparator();
+    N8 = N1->addAction(QStringLiteral("Выход"));
+    N7 = menuBar()->addMenu(QStringLiteral("Авторы"));
+    N7->setObjectName(QStringLiteral("N7"));
+    N9 = N7->addAction(QStringLiteral("Информация"));
+    const std::pair<QAction*, const char*> names[] = {
+        {N2, "N2"}, {N3, "N3"}, {N4, "N4"}, {N6, "N6"}, {N5, "N5"}, {N8, "N8"}, {N9, "N9"}};
+    for (const auto& [action, name] : names)
+        action->setObjectName(QString::fromLatin1(name));
+}
+
+void TfmBattle::CreateFieldsPanel() {
+    pnFields = MakeNamedPanel(client, "pnFields", QRect(7, 7, 689, 325), Bevel::None, PaleGreen);
+
+    lbName = MakeAutoSizeLabel(pnFields, "lbName", QStringLiteral("Игрок1"), QPoint(89, 3),
+                               HeadingFont());
+    Label3 = MakeLabel(pnFields, "Label3", QStringLiteral("Компьютер"), QRect(531, 3, 97, 20),
+                       HeadingFont());
+
+    pnLegend =
+        MakeNamedPanel(pnFields, "pnLegend", QRect(310, 107, 97, 97), Bevel::Raised, PaleGreen);
+    Shape3 = Named(new TShape(WaterSample, pnLegend), "Shape3");
+    Shape3->setGeometry(16, 13, 20, 20);
+    Shape4 = Named(new TShape(Teal, pnLegend), "Shape4");
+    Shape4->setGeometry(23, 20, 6, 6);
+    Shape5 = Named(new TShape(Qt::white, pnLegend), "Shape5");
+    Shape5->setGeometry(16, 40, 20, 20);
+    Shape6 = Named(new TShape(Qt::white, pnLegend), "Shape6");
+    Shape6->setGeometry(16, 67, 20, 20);
+    StaticText1 = MakeLabel(pnLegend, "StaticText1", QStringLiteral("Мимо"), QRect(48, 17, 33, 17),
+                            WindowFont());
+    StaticText2 = MakeLabel(pnLegend, "StaticText2", QStringLiteral("Ранен"), QRect(48, 43, 35, 17),
+                            WindowFont());
+    StaticText3 = MakeLabel(pnLegend, "StaticText3", QStringLiteral("Убит"), QRect(48, 70, 29, 17),
+                            WindowFont());
+    pnLegend->hide();
+
+    Panel1 = MakeNamedPanel(pnFields, "Panel1", QRect(8, 35, 225, 225), Bevel::Lowered, FrameBlack);
+    myField = Named(new TImage(game.myField, Panel1), "myField");
+    myField->setGeometry(7, 7, MyFieldWidth, MyFieldHeight);
+    myField->setEnabled(false);
+
+    Panel2 =
+        MakeNamedPanel(pnFields, "Panel2", QRect(464, 35, 225, 225), Bevel::Lowered, FrameBlack);
+    cField = Named(new TImage(game.cField, Panel2), "cField");
+    cField->setGeometry(7, 8, CFieldWidth, CFieldHeight);
+    cField->setCursor(Qt::CrossCursor);
+    cField->setEnabled(false);
+
+    CreatePlacementPanel();
+
+    bbOK = MakeButton(pnFields, "bbOK", QStringLiteral("Играть"), QRect(8, 273, 116, 20));
+    bbOK->setIcon(CheckMarkGlyph());
+    bbOK->hide();
+    bbOK->setEnabled(false);
+    bbRe = MakeButton(pnFields, "bbRe", QStringLiteral("&Заново"), QRect(130, 273, 103, 20));
+    bbRe->setIcon(RetryGlyph());
+    bbRe->hide();
+    Auto = MakeButton(pnFields, "Auto", QStringLiteral("Автоматическая расстановка"),
+                      QRect(8, 299, 225, 20));
+    Auto->hide();
+}
+
+void TfmBattle::CreatePlacementPanel() {
+    Panel3 = MakeNamedPanel(pnFields, "Panel3", QRect(240, 5, 217, 256), Bevel::Raised, PaleGreen);
+    Label1 = MakeLabel(Panel3, "Label1", QStringLiteral("Разместить корабль:"),
+                       QRect(16, 10, 182, 20), HeadingFont());
+    RadioGroup1 = Named(new QGroupBox(Panel3), "RadioGroup1");
+    RadioGroup1->setGeometry(16, 35, 185, 206);
+    // From the top: four, two, three, one deck; the four siblings are one exclusive choice.
+    rb4 = MakeRadio(Panel3, "rb4", QStringLiteral("Четырехпалубный"), QRect(32, 58, 145, 17),
+                    OptionFont());
+    rb2 = MakeRadio(Panel3, "rb2", QStringLiteral("Двухпалубный"), QRect(32, 81, 113, 17),
+                    OptionFont());
+    rb3 = MakeRadio(Panel3, "rb3", QStringLiteral("Трехпалубный"), QRect(32, 106, 129, 17),
+                    OptionFont());
+    rb1 = MakeRadio(Panel3, "rb1", QStringLiteral("Однопалубный"), QRect(32, 129, 121, 17),
+                    OptionFont());
+    rb4->setChecked(true);
+
+    Panel4 = MakeNamedPanel(Panel3, "Panel4", QRect(24, 150, 169, 79), Bevel::None, PaleGreen);
+    rbV = MakeRadio(Panel4, "rbV", QString(), QRect(16, 33, 17, 17), WindowFont());
+    rbG = MakeRadio(Panel4, "rbG", QString(), QRect(72, 33, 17, 17), WindowFont());
+    rbV->setChecked(true);
+    Shape1 = Named(new TShape(Teal, Panel4), "Shape1");
+    Shape1->setGeometry(40, 10, 17, 65);
+    Shape2 = Named(new TShape(Teal, Panel4), "Shape2");
+    Shape2->setGeometry(96, 33, 65, 17);
+}
+
+void TfmBattle::CreateSettingsPanel() {
+    pnSet = MakeNamedPanel(client, "pnSet", QRect(246, 11, 217, 256), Bevel::Raised, PaleGreen);
+    Label2 = MakeLabel(pnSet, "Label2", QStringLiteral("Настройки"), QRect(64, 16, 92, 20),
+                       HeadingFont());
+    cbF = Named(new QCheckBox(QStringLiteral("Делать первый ход"), pnSet), "cbF");
+    cbF->setFont(SmallFont());
+    cbF->setGeometry(16, 56, 129, 17);
+    cbF->setChecked(true);
+    RadioGroup2 = Named(new QGroupBox(QStringLiteral(" Выбор стратегии "), pnSet), "RadioGroup2");
+    RadioGroup2->setFont(SmallFont());
+    RadioGroup2->setGeometry(16, 80, 129, 81);
+    rbF = MakeRadio(pnSet, "rbF", QStringLiteral("Стратегия 1"), QRect(24, 104, 105, 17),
+                    OptionFont());
+    rbS = MakeRadio(pnSet, "rbS", QStringLiteral("Стратегия 2"), QRect(24, 128, 105, 17),
+                    OptionFont());
+    rbF->setChecked(true);
+    leNameLabel = MakeLabel(pnSet, "leNameLabel", QStringLiteral("Ваше имя:"),
+                            QRect(16, 184 - 3 - 13, 53, 13), SmallFont());
+    // The label sizes itself when the text needs more room than its nominal width.
+    leNameLabel->resize(std::max(53, leNameLabel->sizeHint().width()), 13);
+    leName = Named(new QLineEdit(QStringLiteral("Игрок1"), pnSet), "leName");
+    leName->setFont(SmallFont());
+    leName->setGeometry(16, 184, 153, 24);
+    bbOkSet = MakeButton(pnSet, "bbOkSet", QStringLiteral("OK"), QRect(56, 224, 105, 25));
+    bbOkSet->setIcon(CheckMarkGlyph());
+}
+
+void TfmBattle::CreateMessagePanel() {
+    pnMes = MakeNamedPanel(client, "pnMes", QRect(472, 286, 105, 33), Bevel::Raised, PaleGreen);
+    lbMes = MakeAutoSizeLabel(pnMes, "lbMes", QString(), QPoint(17, 7), HeadingFont());
+    pnMes->hide();
+}
+
+void TfmBattle::BindEvents() {
+    myField->OnMouseDown([this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        myFieldMouseDown(button, shift, x, y);
+    });
+    cField->OnMouseUp([this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
+        cFieldMouseUp(button, shift, x, y);
+    });
+    connect(bbOkSet, &QPushButton::clicked, this, [this] { bbOkSetClick(); });
+    connect(bbOK, &QPushButton::clicked, this, [this] { bbOKClick(); });
+    connect(bbRe, &QPushButton::clicked, this, [this] { bbReClick(); });
+    connect(Auto, &QPushButton::clicked, this, [this] { AutoClick(); });
+    connect(N2, &QAction::triggered, this, [this] { N2Click(); });
+    connect(N3, &QAction::triggered, this, [this] { N3Click(); });
+    connect(N6, &QAction::triggered, this, [this] { N6Click(); });
+    connect(N8, &QAction::triggered, this, [this] { N8Click(); });
+    connect(N9, &QAction::triggered, this, [this] { N9Click(); });
+}
+
+void TfmBattle::CentreOnScreen() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize outer = frameGeometry().size();
+    move(std::max(0, (area.width() - outer.width()) / 2),
+         std::max(0, (area.height() - outer.height()) / 2));
+}
+
+} // namespace aquastrel

@@ -1,0 +1,51 @@
+#include "ui/dialogs.h"
+
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+namespace aquastrel {
+namespace {
+
+// A box without a parent, so that it is centred on the screen, yet modal for the whole program.
+void ShowBox(QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, ProgramTitle, text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    box.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        box.move(std::max(0, (area.width() - box.width()) / 2),
+                 std::max(0, (area.height() - box.height()) / 2));
+    }
+    box.exec();
+}
+
+std::optional<QString> Chosen(const QString& path) {
+    if (path.isEmpty())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
+void QtDialogs::Message(const QString& text) {
+    ShowBox(QMessageBox::NoIcon, text);
+}
+
+void QtDialogs::Error(const QString& text) {
+    ShowBox(QMessageBox::Critical, text);
+}
+
+std::optional<QString> QtDialogs::OpenFile() {
+    return Chosen(QFileDialog::getOpenFileName(owner_, QString(), QString(), FleetFileFilter));
+}
+
+std::optional<QString> QtDialogs::SaveFile() {
+    return Chosen(QFileDialog::getSaveFileName(owner_, QString(), QString(), FleetFileFilter,
+                                               nullptr, QFileDialog::DontConfirmOverwrite));
+}
+
+} // namespace aquastrel

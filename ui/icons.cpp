@@ -1,0 +1,145 @@
+#include "ui/icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace aquastrel {
+namespace {
+
+QPixmap Canvas(int side) {
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// Drawn on a 32 x 32 grid and scaled to the pixmap's side.
+QPixmap DrawSteamship(int side) {
+    QPixmap pixmap = Canvas(side);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 32.0, side / 32.0);
+    // Funnel with a puff of smoke, then the superstructure.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(160, 160, 160));
+    p.drawEllipse(QRectF(17, 2, 7, 5));
+    p.setBrush(QColor(40, 40, 40));
+    p.drawRect(QRectF(15, 7, 5, 8));
+    p.setBrush(QColor(235, 235, 235));
+    p.drawRect(QRectF(9, 13, 14, 5));
+    // Red hull.
+    QPainterPath hull;
+    hull.moveTo(2, 17);
+    hull.lineTo(30, 17);
+    hull.lineTo(26, 24);
+    hull.lineTo(6, 24);
+    hull.closeSubpath();
+    p.setBrush(QColor(200, 30, 30));
+    p.drawPath(hull);
+    // Blue waves.
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(30, 80, 220), 2.5));
+    for (int row = 0; row < 2; ++row) {
+        QPainterPath wave;
+        const double y = 26 + row * 4;
+        wave.moveTo(0, y);
+        for (int i = 0; i < 4; ++i)
+            wave.quadTo(4 + i * 8, y - 3, 8 + i * 8, y);
+        p.drawPath(wave);
+    }
+    return pixmap;
+}
+
+QPixmap DrawSailingShip(int side) {
+    QPixmap pixmap = Canvas(side);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 32.0, side / 32.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 90, 40));
+    p.drawRoundedRect(QRectF(0, 0, 32, 32), 4, 4);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(210, 255, 210), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(16, 4), QPointF(16, 23)); // mast
+    QPainterPath sails;
+    sails.moveTo(16, 5);
+    sails.quadTo(25, 12, 25, 20);
+    sails.lineTo(16, 20);
+    sails.moveTo(15, 8);
+    sails.quadTo(9, 14, 8, 20);
+    sails.lineTo(15, 20);
+    p.drawPath(sails);
+    QPainterPath hull;
+    hull.moveTo(4, 23);
+    hull.lineTo(28, 23);
+    hull.lineTo(24, 28);
+    hull.lineTo(8, 28);
+    hull.closeSubpath();
+    p.drawPath(hull);
+    return pixmap;
+}
+
+QPixmap DrawCheckMark(int side) {
+    QPixmap pixmap = Canvas(side);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 16.0, side / 16.0);
+    p.setPen(QPen(QColor(0, 150, 0), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
+    return pixmap;
+}
+
+// One curved arrow turning clockwise around the centre, starting at the angle given.
+void DrawCurvedArrow(QPainter& p, double startDegrees) {
+    const QRectF circle(3, 3, 10, 10);
+    QPainterPath arc;
+    arc.arcMoveTo(circle, startDegrees);
+    arc.arcTo(circle, startDegrees, -130);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(arc);
+    const QPointF tip = arc.currentPosition();
+    const QPointF centre = circle.center();
+    const QPointF radial = tip - centre;
+    const QPointF tangent(radial.y(), -radial.x()); // clockwise direction of travel
+    const QPolygonF head({tip + tangent * 0.4, tip + radial * 0.4, tip - radial * 0.4});
+    p.setBrush(p.pen().color());
+    p.drawPolygon(head);
+}
+
+QPixmap DrawRetry(int side) {
+    QPixmap pixmap = Canvas(side);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / 16.0, side / 16.0);
+    p.setPen(QPen(QColor(0, 150, 0), 1.8, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    DrawCurvedArrow(p, 160);
+    DrawCurvedArrow(p, -20);
+    return pixmap;
+}
+
+QIcon Sizes(QPixmap (*draw)(int), std::initializer_list<int> sides) {
+    QIcon icon;
+    for (int side : sides)
+        icon.addPixmap(draw(side));
+    return icon;
+}
+
+} // namespace
+
+QIcon SteamshipIcon() {
+    return Sizes(DrawSteamship, {16, 32, 48});
+}
+
+QIcon SailingShipIcon() {
+    return Sizes(DrawSailingShip, {16, 32, 48, 64});
+}
+
+QIcon CheckMarkGlyph() {
+    return Sizes(DrawCheckMark, {16, 32});
+}
+
+QIcon RetryGlyph() {
+    return Sizes(DrawRetry, {16, 32});
+}
+
+} // namespace aquastrel

@@ -1,0 +1,46 @@
+#include "ui/looks.h"
+
+#include <QFrame>
+#include <QPalette>
+
+namespace aquastrel {
+
+QFont GameFont(int pixelHeight, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
+                      QStringLiteral("DejaVu Sans")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+void SetBackground(QWidget* widget, QColor colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height, Bevel bevel,
+                  QColor background) {
+    auto* panel = new QFrame(parent);
+    panel->setGeometry(left, top, width, height);
+    switch (bevel) {
+    case Bevel::None:
+        panel->setFrameStyle(QFrame::NoFrame);
+        break;
+    case Bevel::Raised:
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        break;
+    case Bevel::Lowered:
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        break;
+    }
+    panel->setLineWidth(1);
+    SetBackground(panel, background);
+    return panel;
+}
+
+} // namespace aquastrel

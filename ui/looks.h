@@ -1,0 +1,40 @@
+// The window's fonts and colours.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+
+class QFrame;
+class QWidget;
+
+namespace aquastrel {
+
+inline const QColor PaleGreen(192, 220, 192);
+inline const QColor FrameBlack(0, 0, 0);
+inline const QColor WaterSample(0, 255, 255);
+inline const QColor Teal(0, 128, 128);
+
+// "MS Sans Serif" first, then sans-serif families that carry Cyrillic, so Russian always shows.
+// The pixel size is the character height of the signed font height.
+QFont GameFont(int pixelHeight, bool bold = false);
+inline QFont WindowFont() {
+    return GameFont(11);
+}
+inline QFont HeadingFont() {
+    return GameFont(16, true);
+}
+inline QFont OptionFont() {
+    return GameFont(15);
+}
+inline QFont SmallFont() {
+    return GameFont(12);
+}
+
+enum class Bevel { None, Raised, Lowered };
+// A panel at (left, top) of the given size with its bevel and background colour.
+QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height, Bevel bevel,
+                  QColor background);
+// Fills the widget's background with the colour.
+void SetBackground(QWidget* widget, QColor colour);
+
+} // namespace aquastrel

@@ -1,0 +1,18 @@
+// Аквастрел: sets the program's title and icon, shows the window and runs the event loop.
+#include "ui/battle_window.h"
+#include "ui/dialogs.h"
+#include "ui/icons.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(aquastrel::ProgramTitle);
+    QApplication::setApplicationDisplayName(aquastrel::ProgramTitle);
+    QApplication::setWindowIcon(aquastrel::SailingShipIcon());
+    aquastrel::QtDialogs dialogs;
+    aquastrel::TfmBattle window(dialogs);
+    dialogs.SetOwner(&window);
+    window.show();
+    return app.exec();
+}
