@@ -1,0 +1,160 @@
+// Reading the statistics file, and updating it, from files the game did not write or may not use.
+#include "model/errors.h"
+#include "storage/stats_file.h"
+#include "storage_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <sys/stat.h>
+
+namespace aquastrel {
+namespace {
+
+using testing::StorageTest;
+namespace fs = std::filesystem;
+
+// Runs the step and returns the code of the InOutError it raised (0 when none), checking the
+// message that goes with it.
+template <typename Step> int InOutCodeOf(Step step) {
+    try {
+        step();
+    } catch (const InOutError& e) {
+        EXPECT_EQ(e.what(), InOutMessage(e.code()));
+        return e.code();
+    }
+    return 0;
+}
+
+StatsGrid Marked() {
+    StatsGrid stats{};
+    for (int r = 0; r < FieldSize; ++r)
+        for (int c = 0; c < FieldSize; ++c)
+            stats[r][c] = r * 10 + c + 0.5;
+    return stats;
+}
+
+std::string Image(const StatsGrid& stats) {
+    const auto bytes = EncodeStats(stats);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(StorageTest, NoFileOrZeroFileGivesZeros) {
+    game.shipStats = Marked();
+    ReadStatsFile();
+    EXPECT_EQ(game.shipStats, StatsGrid{});
+
+    WriteBytes(StatsFileName, std::string(800, '\0'));
+    game.shipStats = Marked();
+    ReadStatsFile();
+    EXPECT_EQ(game.shipStats, StatsGrid{});
+    EXPECT_EQ(ReadBytes(StatsFileName), std::string(800, '\0')); // reading writes nothing
+}
+
+TEST_F(StorageTest, ShortFileIsReadBeyondEnd) {
+    for (std::size_t length : {0u, 1u, 799u}) {
+        const std::string bytes = Image(Marked()).substr(0, length);
+        WriteBytes(StatsFileName, bytes);
+        EXPECT_EQ(InOutCodeOf(ReadStatsFile), 100) << length << " bytes";
+        EXPECT_EQ(ReadBytes(StatsFileName), bytes);
+    }
+    EXPECT_EQ(InOutMessage(100), "Read beyond end of file");
+}
+
+TEST_F(StorageTest, LongerFileCountsItsFirst800BytesAndUpdateCutsItTo800) {
+    WriteBytes(StatsFileName, Image(Marked()) + std::string(200, '\x7F'));
+    ReadStatsFile();
+    EXPECT_EQ(game.shipStats, Marked());
+
+    game.myShips.at(2, 2) = 1;
+    UpdateStatsFile();
+    StatsGrid expected = Marked();
+    expected[2][2] = 22.6;
+    EXPECT_EQ(ReadBytes(StatsFileName), Image(expected));
+}
+
+// Whatever the file holds is used as it is, bit for bit, and water cells keep it through an
+// update; NaN and infinities only stay what they are on ship cells.
+TEST_F(StorageTest, NonFiniteValuesLoadUnchanged) {
+    StatsGrid odd{};
+    odd[0][0] = std::numeric_limits<double>::quiet_NaN();
+    odd[0][1] = std::bit_cast<double>(std::uint64_t{0x7FF0000000000001}); // signalling NaN
+    odd[0][2] = std::bit_cast<double>(std::uint64_t{0xFFF8DEADBEEF0001}); // NaN with payload
+    odd[0][3] = std::numeric_limits<double>::infinity();
+    odd[0][4] = -std::numeric_limits<double>::infinity();
+    odd[0][5] = -0.0;
+    odd[0][6] = std::numeric_limits<double>::denorm_min();
+    odd[0][7] = std::numeric_limits<double>::max();
+    const std::string image = Image(odd);
+    WriteBytes(StatsFileName, image);
+
+    ReadStatsFile();
+    EXPECT_EQ(Image(game.shipStats), image);
+
+    game.myShips.at(0, 3) = 4;
+    game.myShips.at(0, 4) = 4;
+    game.myShips.at(0, 7) = 1;
+    UpdateStatsFile();
+    const std::string file = ReadBytes(StatsFileName);
+    EXPECT_EQ(file.substr(0, 24), image.substr(0, 24));
+    EXPECT_EQ(file.substr(24, 16), image.substr(24, 16));
+    EXPECT_EQ(file.substr(40, 16), image.substr(40, 16));
+    EXPECT_EQ(file.substr(56, 8), image.substr(56, 8)); // max + 0.1 rounds back to max
+}
+
+TEST_F(StorageTest, ReadOnlyFileIsAccessDeniedOnReadAndUpdate) {
+    const std::string image = Image(Marked());
+    WriteBytes(StatsFileName, image);
+    fs::permissions(StatsFileName, fs::perms::owner_read | fs::perms::group_read);
+
+    EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
+
+    game.shipStats = Marked();
+    game.myShips = testing::SampleFleet();
+    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+    EXPECT_EQ(game.shipStats, Marked()); // the open failed before the update
+    EXPECT_EQ(ReadBytes(StatsFileName), image);
+    EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
+    EXPECT_EQ(InOutMessage(5), "File access denied");
+}
+
+TEST_F(StorageTest, DirectoryNamedLikeTheFileReadsAsNoneAndCannotBeUpdated) {
+    fs::create_directory(StatsFileName);
+    game.shipStats = Marked();
+    ReadStatsFile();
+    EXPECT_EQ(game.shipStats, StatsGrid{});
+
+    game.shipStats = Marked();
+    game.myShips = testing::SampleFleet();
+    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+    EXPECT_EQ(game.shipStats, Marked());
+    EXPECT_TRUE(fs::is_directory(StatsFileName));
+    EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
+}
+
+// Root may write anywhere; for everybody else a directory without write permission refuses
+// the new file at the open.
+TEST_F(StorageTest, UnwritableDirectoryIsAccessDeniedBeforeTheUpdate) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not stop root";
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    game.myShips = testing::SampleFleet();
+    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+    EXPECT_EQ(game.shipStats, StatsGrid{});
+}
+
+// The new file replaces the old one under the same permissions, as rewriting it in place would.
+TEST_F(StorageTest, UpdateKeepsThePermissionsOfTheFile) {
+    WriteBytes(StatsFileName, std::string(800, '\0'));
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(StatsFileName, mode);
+    UpdateStatsFile();
+    EXPECT_EQ(fs::status(StatsFileName).permissions(), mode);
+}
+
+} // namespace
+} // namespace aquastrel

@@ -1,0 +1,119 @@
+// The values the statistics file holds after finished games, to the last bit.
+#include "storage/stats_file.h"
+#include "storage_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <string>
+#include <vector>
+
+namespace aquastrel {
+namespace {
+
+using testing::StorageTest;
+
+// "9A 99 ..." as bytes.
+std::string Hex(const std::string& text) {
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); i += 3)
+        bytes += static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+const std::string Zero8(8, '\0');
+const std::string OneTenth = Hex("9A 99 99 99 99 99 B9 3F");
+const std::string TwoTenths = Hex("9A 99 99 99 99 99 C9 3F");
+const std::string ThreeTenths = Hex("33 33 33 33 33 33 D3 3F");
+const std::string FourTenths = Hex("9A 99 99 99 99 99 D9 3F");
+
+struct CellHistory {
+    int row, col;
+    std::vector<int> sizes; // ship size on the cell in each finished game
+    std::string bytes;      // what the file then holds for the cell
+};
+
+class StatsByteTable : public StorageTest, public ::testing::WithParamInterface<CellHistory> {};
+
+// Each game goes through the whole round: the update of the file, then the file holds the cell
+// at 80 x row + 8 x column. The cell moves from case to case so that the offsets are checked too.
+TEST_P(StatsByteTable, FileHoldsTheseBytes) {
+    const CellHistory& history = GetParam();
+    const int row = history.row;
+    const int col = history.col;
+    ReadStatsFile();
+    for (int size : history.sizes) {
+        game.myShips = TBoard{};
+        game.myShips.at(row, col) = size;
+        UpdateStatsFile();
+    }
+    const std::string file = ReadBytes(StatsFileName);
+    ASSERT_EQ(file.size(), 800u);
+    const std::size_t offset = 80 * row + 8 * col;
+    EXPECT_EQ(file.substr(offset, 8), history.bytes);
+    EXPECT_EQ(file.substr(0, offset) + file.substr(offset + 8), std::string(792, '\0'));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , StatsByteTable,
+    ::testing::Values(CellHistory{0, 0, {1}, OneTenth}, CellHistory{0, 9, {2}, TwoTenths},
+                      // Plain double arithmetic would give 34 33 33 33 33 33 D3 3F.
+                      CellHistory{1, 0, {3}, ThreeTenths}, CellHistory{5, 7, {4}, FourTenths},
+                      CellHistory{9, 0, {3, 1}, Hex("99 99 99 99 99 99 D9 3F")},
+                      CellHistory{9, 9, {1, 3}, FourTenths}, CellHistory{4, 4, {0, 0}, Zero8}));
+
+TEST_F(StorageTest, TwoCellShipInRowZeroFillsBytes24To39) {
+    ReadStatsFile();
+    game.myShips.at(0, 3) = 2;
+    game.myShips.at(0, 4) = 2;
+    UpdateStatsFile();
+    const std::string file = ReadBytes(StatsFileName);
+    ASSERT_EQ(file.size(), 800u);
+    EXPECT_EQ(file.substr(0, 24), std::string(24, '\0'));
+    EXPECT_EQ(file.substr(24, 8), TwoTenths);
+    EXPECT_EQ(file.substr(32, 8), TwoTenths);
+    EXPECT_EQ(file.substr(40), std::string(760, '\0'));
+}
+
+// Without a file, one game with a whole fleet: 0.1 x size on its cells, 0 elsewhere, and the
+// file equals shipStats afterwards.
+TEST_F(StorageTest, FirstGameWithoutFileWritesTheFleet) {
+    game.shipStats[4][4] = 7.0; // must be cleared by the read
+    ReadStatsFile();
+    game.myShips = testing::SampleFleet();
+    UpdateStatsFile();
+    const std::string file = ReadBytes(StatsFileName);
+    ASSERT_EQ(file.size(), 800u);
+    const std::string bySize[] = {Zero8, OneTenth, TwoTenths, ThreeTenths, FourTenths};
+    for (int r = 0; r < FieldSize; ++r)
+        for (int c = 0; c < FieldSize; ++c)
+            EXPECT_EQ(file.substr(80 * r + 8 * c, 8), bySize[game.myShips.at(r, c)])
+                << "cell " << r << "," << c;
+    const auto image = EncodeStats(game.shipStats);
+    EXPECT_EQ(std::string(image.begin(), image.end()), file);
+}
+
+// The values carry over from game to game in one run and come back from the file unchanged.
+TEST_F(StorageTest, SecondRunReadsWhatTheFirstWrote) {
+    ReadStatsFile();
+    game.myShips = testing::SampleFleet();
+    UpdateStatsFile();
+    game.myShips.at(9, 9) = 3;
+    UpdateStatsFile();
+    const StatsGrid written = game.shipStats;
+    EXPECT_EQ(written[0][2], 0.8);
+    game = Game{};
+    ReadStatsFile();
+    EXPECT_EQ(game.shipStats, written);
+}
+
+TEST(StatsArithmetic, SoftExtendedOptionReachesTheCode) {
+#ifdef AQUASTREL_SOFT_EXTENDED
+    EXPECT_TRUE(StatsUseSoftExtended());
+#else
+    EXPECT_EQ(StatsUseSoftExtended(), LDBL_MANT_DIG != 64);
+#endif
+}
+
+} // namespace
+} // namespace aquastrel

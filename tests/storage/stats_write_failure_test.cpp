@@ -1,0 +1,105 @@
+// A statistics update whose write fails keeps the old file whole and leaves no temporary file.
+#include "model/errors.h"
+#include "storage/raw_file.h"
+#include "storage/stats_file.h"
+#include "storage_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <ostream>
+#include <string>
+
+namespace aquastrel {
+namespace {
+
+using testing::StorageTest;
+
+// The scripted write: the first `allowed` bytes go through, then the call fails with `err`.
+std::size_t allowed = 0;
+int failure = 0;
+ssize_t LimitedWrite(int fd, const void* buffer, std::size_t n) {
+    if (allowed == 0) {
+        errno = failure;
+        return -1;
+    }
+    const std::size_t now = n < allowed ? n : allowed;
+    allowed -= now;
+    return ::write(fd, buffer, now);
+}
+
+// Writes at most seven bytes per call, as a slow device may.
+ssize_t TrickleWrite(int fd, const void* buffer, std::size_t n) {
+    return ::write(fd, buffer, n < 7 ? n : 7);
+}
+
+struct WriteFailure {
+    std::size_t allowed;
+    int err;
+    int code;
+    const char* message;
+};
+
+void PrintTo(const WriteFailure& f, std::ostream* out) {
+    *out << "errno " << f.err << " after " << f.allowed << " bytes";
+}
+
+class StatsWriteFailure : public StorageTest, public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(StatsWriteFailure, OldFileStaysWhole) {
+    const WriteFailure& f = GetParam();
+    StatsGrid old{};
+    old[1][1] = 0.3;
+    const auto image = EncodeStats(old);
+    const std::string oldBytes(image.begin(), image.end());
+    for (bool withOldFile : {false, true}) {
+        SCOPED_TRACE(withOldFile ? "old file" : "no file");
+        if (withOldFile)
+            WriteBytes(StatsFileName, oldBytes);
+        game.shipStats = old;
+        game.myShips = testing::SampleFleet();
+        allowed = f.allowed;
+        failure = f.err;
+        raw::SetWriteCall(&LimitedWrite);
+        try {
+            UpdateStatsFile();
+            ADD_FAILURE() << "the update went through";
+        } catch (const InOutError& e) {
+            EXPECT_EQ(e.code(), f.code);
+            EXPECT_STREQ(e.what(), f.message);
+        }
+        raw::SetWriteCall(&::write);
+        EXPECT_EQ(game.shipStats[0][2], 0.4); // the update in memory came before the write
+        if (withOldFile) {
+            EXPECT_EQ(ReadBytes(StatsFileName), oldBytes);
+            EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
+        } else {
+            EXPECT_TRUE(Entries().empty());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, StatsWriteFailure,
+                         ::testing::Values(WriteFailure{0, ENOSPC, 101, "Disk full"},
+                                           WriteFailure{300, EDQUOT, 101, "Disk full"},
+                                           WriteFailure{799, EFBIG, EFBIG, "I/O error 27"}));
+
+TEST_F(StorageTest, ShortWritesAreCarriedOn) {
+    raw::SetWriteCall(&TrickleWrite);
+    game.myShips = testing::SampleFleet();
+    UpdateStatsFile();
+    const auto image = EncodeStats(game.shipStats);
+    EXPECT_EQ(ReadBytes(StatsFileName), std::string(image.begin(), image.end()));
+}
+
+TEST(StatsErrorCodes, ErrnoMapsToTheRunTimeCode) {
+    const std::pair<int, int> table[] = {
+        {ENOENT, 2},   {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EINVAL, 3},   {EMFILE, 4},
+        {ENFILE, 4},   {EACCES, 5},   {EPERM, 5},        {EISDIR, 5},   {EROFS, 5},
+        {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, EFBIG},    {EXDEV, EXDEV}};
+    for (auto [err, code] : table)
+        EXPECT_EQ(raw::InOutCode(err), code) << "errno " << err;
+}
+
+} // namespace
+} // namespace aquastrel

@@ -1,0 +1,80 @@
+// Helpers of the storage tests: a fresh working directory per test, file bytes, a fixed fleet.
+#pragma once
+
+#include "model/game.h"
+#include "storage/raw_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <unistd.h>
+
+namespace aquastrel::testing {
+
+// Resets the game and runs the test inside a new temporary directory (tests run in parallel
+// processes, and the statistics file is named bare).
+class StorageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = Game{};
+        home_ = std::filesystem::current_path();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "aquastrel-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        raw::SetWriteCall(&::write);
+        std::filesystem::current_path(home_);
+        std::error_code ec;
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    static void WriteBytes(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static std::string ReadBytes(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    // The names in the working directory.
+    std::set<std::string> Entries() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    std::filesystem::path home_;
+    std::filesystem::path dir_;
+};
+
+// A legal fleet of ten ships, no two touching.
+inline TBoard SampleFleet() {
+    TBoard b;
+    auto ship = [&b](int row, int col, int size, bool across) {
+        for (int k = 0; k < size; ++k)
+            b.at(across ? row : row + k, across ? col + k : col) = size;
+    };
+    ship(0, 2, 4, true);
+    ship(2, 0, 3, false);
+    ship(2, 9, 3, false);
+    ship(3, 3, 2, true);
+    ship(5, 5, 2, false);
+    ship(9, 0, 2, true);
+    ship(0, 8, 1, true);
+    ship(7, 2, 1, true);
+    ship(9, 5, 1, true);
+    ship(7, 8, 1, true);
+    return b;
+}
+
+} // namespace aquastrel::testing
