@@ -8,6 +8,10 @@
 
 namespace aquastrel {
 
+// What cShots records for a hit on a cell whose value is above 4 (only a loaded fleet holds
+// such values): never MissMark, never the code of a ship that can be completed.
+inline constexpr std::int32_t OddHitMark = -6;
+
 // Fires shots at the player's fleet until one misses or either side has 20 hits.
 void ComputerTurn();
 // One hunting shot at a random cell that passes the fit test (strategy 2 may redirect it).

@@ -1,0 +1,56 @@
+#include "opponent/autoplay.h"
+
+#include "display/painting.h"
+#include "model/game.h"
+#include "model/placement.h"
+#include "opponent/computer.h"
+#include "opponent/shot_observer.h"
+
+namespace aquastrel {
+
+namespace {
+
+void NewGame(std::int32_t strategy) {
+    DrawEmptyFields();
+    ResetBoards(game.myShips, game.cShips, game.cShots);
+    PlaceFleetAtRandom(game.cShips);
+    game.cHits = 0;
+    game.myHits = 0;
+    game.triedDirs.Clear();
+    game.probeDir = drUp;
+    game.hitDist = 2;
+    game.strategy = strategy;
+    game.aiMode = amHunt;
+}
+
+} // namespace
+
+void SetUpAutoplay(std::int32_t strategy) {
+    NewGame(strategy);
+    PlaceFleetAtRandom(game.myShips);
+    PaintFleet();
+}
+
+void SetUpAutoplay(std::int32_t strategy, const TBoard& playerFleet) {
+    NewGame(strategy);
+    for (std::int32_t r = 0; r < FieldSize; ++r)
+        for (std::int32_t c = 0; c < FieldSize; ++c)
+            game.myShips.at(r, c) = playerFleet.at(r, c);
+    PaintFleet();
+}
+
+TAutoplayResult PlayOutComputer() {
+    TAutoplayResult result;
+    const std::int64_t start = ComputerShotCount();
+    while (game.cHits < FleetShipCells && result.turns < MaxAutoplayTurns) {
+        const std::int64_t before = ComputerShotCount();
+        ComputerTurn();
+        if (ComputerShotCount() == before)
+            break;
+        ++result.turns;
+    }
+    result.shots = static_cast<std::int32_t>(ComputerShotCount() - start);
+    return result;
+}
+
+} // namespace aquastrel

@@ -1,0 +1,8 @@
+// Used by ComputerTurn only: reports the last shot to the installed observer, if any.
+#pragma once
+
+namespace aquastrel {
+
+void TellObserver();
+
+} // namespace aquastrel
