@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,12 @@ struct CellHistory {
     std::vector<int> sizes; // ship size on the cell in each finished game
     std::string bytes;      // what the file then holds for the cell
 };
+
+void PrintTo(const CellHistory& h, std::ostream* out) {
+    *out << "cell " << h.row << "," << h.col << " sizes";
+    for (int size : h.sizes)
+        *out << ' ' << size;
+}
 
 class StatsByteTable : public StorageTest, public ::testing::WithParamInterface<CellHistory> {};
 
