@@ -24,8 +24,15 @@ std::string InOutMessage(int code) {
 }
 
 InOutError::InOutError(int code)
-    : GameError(InOutMessage(code))
+    : InOutError(code, InOutMessage(code)) {}
+
+InOutError::InOutError(int code, const std::string& message)
+    : GameError(message)
     , code_(code) {}
+
+InOutError InOutError::Other(int systemCode) {
+    return InOutError(systemCode, "I/O error " + std::to_string(systemCode));
+}
 
 std::string ErrorBoxText(std::string_view message) {
     std::string text(message);

@@ -18,9 +18,13 @@ public:
 class InOutError : public GameError {
 public:
     explicit InOutError(int code);
+    // A system failure that has no run-time code of its own: "I/O error N" with the system's
+    // number.
+    static InOutError Other(int systemCode);
     int code() const { return code_; }
 
 private:
+    InOutError(int code, const std::string& message);
     int code_;
 };
 

@@ -198,7 +198,7 @@ int InOutCode(int err) {
     case EDQUOT:
         return 101;
     default:
-        return err;
+        return 0;
     }
 }
 

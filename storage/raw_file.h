@@ -48,7 +48,7 @@ void Rename(const std::string& from, const std::string& to);
 // Removes the name; a failure is ignored (used for clean-up).
 void RemoveQuietly(const std::string& name) noexcept;
 
-// The run-time code of the statistics file for an errno value.
+// The run-time code of the statistics file for an errno value, or 0 where it has none.
 int InOutCode(int err);
 
 // Test seam: the call that File::Write goes through (::write by default). Returns the previous.

@@ -20,7 +20,9 @@ template <typename Step> auto Checked(Step step) {
     try {
         return step();
     } catch (const std::system_error& e) {
-        throw InOutError(raw::InOutCode(e.code().value()));
+        const int err = e.code().value();
+        const int code = raw::InOutCode(err);
+        throw code != 0 ? InOutError(code) : InOutError::Other(err);
     }
 }
 

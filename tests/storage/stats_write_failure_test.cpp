@@ -94,11 +94,13 @@ TEST_F(StorageTest, ShortWritesAreCarriedOn) {
 
 TEST(StatsErrorCodes, ErrnoMapsToTheRunTimeCode) {
     const std::pair<int, int> table[] = {
-        {ENOENT, 2},   {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EINVAL, 3},   {EMFILE, 4},
-        {ENFILE, 4},   {EACCES, 5},   {EPERM, 5},        {EISDIR, 5},   {EROFS, 5},
-        {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, EFBIG},    {EXDEV, EXDEV}};
+        {ENOENT, 2},   {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EINVAL, 3}, {EMFILE, 4},
+        {ENFILE, 4},   {EACCES, 5},   {EPERM, 5},        {EISDIR, 5}, {EROFS, 5},
+        {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 0},        {EXDEV, 0},  {EIO, 0}};
     for (auto [err, code] : table)
         EXPECT_EQ(raw::InOutCode(err), code) << "errno " << err;
+    // A system code that collides with a run-time code keeps its own number in the message.
+    EXPECT_STREQ(InOutError::Other(EIO).what(), "I/O error 5");
 }
 
 } // namespace
