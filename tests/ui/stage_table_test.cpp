@@ -1,0 +1,132 @@
+// Which controls are shown and enabled at each stage of a game.
+#include "tests/ui/window_fixture.h"
+
+#include <QFile>
+
+#include <ostream>
+
+namespace aquastrel::testing {
+namespace {
+
+struct Stage {
+    bool pnSet, panel3, bbOKShown, bbOKEnabled, bbRe, autoShown, autoEnabled;
+    bool myFieldShown, myFieldEnabled, cFieldShown, cFieldEnabled, pnLegend, pnMes;
+    bool operator==(const Stage&) const = default;
+};
+
+void PrintTo(const Stage& s, std::ostream* os) {
+    *os << "pnSet " << s.pnSet << " Panel3 " << s.panel3 << " bbOK " << s.bbOKShown << "/"
+        << s.bbOKEnabled << " bbRe " << s.bbRe << " Auto " << s.autoShown << "/" << s.autoEnabled
+        << " myField " << s.myFieldShown << "/" << s.myFieldEnabled << " cField " << s.cFieldShown
+        << "/" << s.cFieldEnabled << " pnLegend " << s.pnLegend << " pnMes " << s.pnMes;
+}
+
+class StageTableTest : public WindowTest {
+protected:
+    Stage Current() const {
+        const TfmBattle& w = *window;
+        return {!w.pnSet->isHidden(),  !w.Panel3->isHidden(),  !w.bbOK->isHidden(),
+                w.bbOK->isEnabled(),   !w.bbRe->isHidden(),    !w.Auto->isHidden(),
+                w.Auto->isEnabled(),   !w.myField->isHidden(), w.myField->isEnabled(),
+                !w.cField->isHidden(), w.cField->isEnabled(),  !w.pnLegend->isHidden(),
+                !w.pnMes->isHidden()};
+    }
+    void ExpectSizeButtonsOpen() const {
+        for (QRadioButton* button : {window->rb1, window->rb2, window->rb3, window->rb4})
+            EXPECT_TRUE(button->isEnabled());
+        EXPECT_TRUE(window->rb4->isChecked());
+    }
+};
+
+//                       pnSet  Pnl3   bbOK          bbRe   Auto          myField       cField
+//                                                                                      legend mes
+constexpr Stage Settings{true, true,  false, false, false, false, true,
+                         true, false, true,  false, false, false};
+constexpr Stage Placement{false, true, true, false, true,  true, true,
+                          true,  true, true, false, false, false};
+constexpr Stage AutoPlaced{false, true,  true, true,  true,  true, false,
+                           true,  false, true, false, false, false};
+constexpr Stage Battle{false, false, false, true, false, false, false,
+                       true,  false, true,  true, true,  true};
+// After a battle with a fleet placed at random, "Играть" stays enabled and Auto disabled.
+constexpr Stage SettingsAgain{true, false, false, true,  false, false, false,
+                              true, false, true,  false, false, false};
+constexpr Stage LoadedBattle{false, false, false, true, false, false, false,
+                             true,  true,  true,  true, false, false};
+constexpr Stage GameOver{false, false, false, true, false, false, false,
+                         false, false, false, true, false, true};
+
+TEST_F(StageTableTest, StartSettingsPlacementBattleAndGameOver) {
+    EXPECT_EQ(Current(), Settings);
+    ExpectSizeButtonsOpen();
+    EXPECT_TRUE(game.needPlacement);
+    EXPECT_EQ(window->Shape5->BrushColor(), QColor(238, 180, 34));
+    EXPECT_EQ(window->Shape6->BrushColor(), QColor(205, 38, 38));
+
+    window->leName->setText(QStringLiteral("Мария"));
+    window->rbS->setChecked(true);
+    ConfirmSettings(false);
+    EXPECT_EQ(Current(), Placement);
+    ExpectSizeButtonsOpen();
+    EXPECT_EQ(window->lbName->text(), QStringLiteral("Мария"));
+    EXPECT_EQ(game.strategy, 2);
+    EXPECT_FALSE(game.playerFirst);
+
+    Click(window->Auto);
+    EXPECT_EQ(Current(), AutoPlaced);
+    Click(window->bbOK);
+    EXPECT_EQ(Current(), Battle);
+    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_TRUE(window->lbMes->text().isEmpty()); // the computer moved first
+    EXPECT_GT(ShipCells(game.cShots), 0);
+
+    // Shoot one water cell until the computer has won.
+    int row = 0, col = 0;
+    while (game.cShips.at(row, col) != 0)
+        ++col;
+    for (int shot = 0; shot < 200 && dialogs.messages.empty(); ++shot)
+        ShootAt(row, col);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(Current(), GameOver);
+    EXPECT_TRUE(window->Panel3->isHidden());
+}
+
+TEST_F(StageTableTest, NewGameAbandonsTheBattleAndKeepsTheSettings) {
+    window->rbS->setChecked(true);
+    window->leName->setText(QStringLiteral("Пётр"));
+    StartBattle(true);
+    EXPECT_EQ(window->lbMes->text(), QStringLiteral("Ваш ход!"));
+    const TBoard oldFleet = game.cShips;
+    window->N2->trigger();
+    EXPECT_EQ(Current(), SettingsAgain);
+    EXPECT_TRUE(game.needPlacement);
+    EXPECT_NE(game.cShips, oldFleet);
+    EXPECT_EQ(ShipCells(game.myShips), 0);
+    EXPECT_TRUE(window->rbS->isChecked());
+    EXPECT_EQ(window->leName->text(), QStringLiteral("Пётр"));
+    EXPECT_EQ(window->lbName->text(), QStringLiteral("Пётр"));
+    EXPECT_FALSE(QFile::exists(Scratch("f1.stt")));
+
+    // A second game with the computer first keeps the message of the first.
+    StartBattle(false);
+    EXPECT_EQ(window->lbMes->text(), QStringLiteral("Ваш ход!"));
+    EXPECT_EQ(Current(), Battle);
+}
+
+TEST_F(StageTableTest, BattleAfterALoadedFleetSkipsPlacement) {
+    StartBattle();
+    dialogs.saveAnswers.push_back(Scratch("fleet.btl"));
+    window->N6->trigger();
+    dialogs.openAnswers.push_back(Scratch("fleet.btl"));
+    window->N3->trigger();
+    ASSERT_TRUE(dialogs.errors.empty());
+    EXPECT_EQ(Current(), SettingsAgain);
+    EXPECT_FALSE(game.needPlacement);
+    ConfirmSettings(false);
+    EXPECT_EQ(Current(), LoadedBattle);
+    // The computer's opening shots are already on the player's picture.
+    EXPECT_GT(game.cHits + ShipCells(game.cShots), 0);
+}
+
+} // namespace
+} // namespace aquastrel::testing

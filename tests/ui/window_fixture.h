@@ -1,0 +1,104 @@
+// The real window, shown and activated on the offscreen platform, in a scratch working
+// directory, with scripted dialogs; helpers that press, release and click like a person.
+#pragma once
+
+#include "display/field_picture.h"
+#include "model/game.h"
+#include "tests/ui/scripted_dialogs.h"
+#include "ui/battle_window.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace aquastrel::testing {
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = Game{};
+        game.random.SetClock(RandomSource::CountingClock(2024));
+        ASSERT_TRUE(scratch_.isValid());
+        oldDir_ = QDir::currentPath();
+        QDir::setCurrent(scratch_.path());
+        BeforeWindow();
+        window = std::make_unique<TfmBattle>(dialogs);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override {
+        window.reset();
+        QDir::setCurrent(oldDir_);
+    }
+    // Runs before the window is created, for tests that prepare the working directory.
+    virtual void BeforeWindow() {}
+
+    QString Scratch(const QString& name) const { return scratch_.filePath(name); }
+
+    void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    void PressMyField(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(window->myField, button, {}, QPoint(x, y));
+        QTest::mouseRelease(window->myField, button, {}, QPoint(x, y));
+    }
+    // A click in the middle of the cell of the computer's field.
+    void ShootAt(int row, int col, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(window->cField, button, {}, QPoint(21 * col + 10, 21 * row + 10));
+    }
+    void ConfirmSettings(bool playerFirst = true) {
+        window->cbF->setChecked(playerFirst);
+        Click(window->bbOkSet);
+    }
+    // Settings confirmed, fleet placed at random, battle started.
+    void StartBattle(bool playerFirst = true) {
+        ConfirmSettings(playerFirst);
+        Click(window->Auto);
+        Click(window->bbOK);
+    }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<TfmBattle> window;
+
+private:
+    QTemporaryDir scratch_;
+    QString oldDir_;
+};
+
+// The colour of a picture pixel, failing the test when it lies outside.
+inline TColor PixelAt(const TFieldPicture& picture, int x, int y) {
+    const TPixel pixel = GetPixel(picture, x, y);
+    EXPECT_TRUE(pixel.has_value()) << x << "," << y;
+    return pixel.value_or(TColor{});
+}
+inline TColor CornerOf(const TFieldPicture& picture, int row, int col) {
+    return PixelAt(picture, 21 * col + 1, 21 * row + 1);
+}
+inline TColor CentreOf(const TFieldPicture& picture, int row, int col) {
+    return PixelAt(picture, 21 * col + 10, 21 * row + 10);
+}
+
+inline int ShipCells(const TBoard& board) {
+    int cells = 0;
+    for (int r = 0; r < FieldSize; ++r)
+        for (int c = 0; c < FieldSize; ++c)
+            cells += board.at(r, c) != 0 ? 1 : 0;
+    return cells;
+}
+
+} // namespace aquastrel::testing
+
+namespace aquastrel {
+inline void PrintTo(const TColor& c, std::ostream* os) {
+    *os << "(" << int(c.red) << "," << int(c.green) << "," << int(c.blue) << ")";
+}
+} // namespace aquastrel
