@@ -1,0 +1,84 @@
+// A cleared game with strategy 1 in hunting mode, the player's ships written by hand, and every
+// shot of the computer collected.
+#pragma once
+
+#include "display/painting.h"
+#include "model/game.h"
+#include "model/placement.h"
+#include "opponent/computer.h"
+#include "opponent/shot_observer.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace aquastrel {
+
+struct Cell {
+    int row;
+    int col;
+    bool operator==(const Cell&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Cell& c) {
+    return out << "(" << c.row << ", " << c.col << ")";
+}
+
+using Cells = std::vector<Cell>;
+
+inline TColor ColorAt(const TFieldPicture& picture, int x, int y) {
+    return picture.Pixel(x, y).value_or(BlankColor);
+}
+// A pixel inside the cell's interior, clear of its dot square.
+inline TColor CellColor(int row, int col) {
+    return ColorAt(game.myField, CellLeft(col) + 2, CellTop(row) + 2);
+}
+inline bool HasDot(int row, int col) {
+    return ColorAt(game.myField, DotStart(col) + 2, DotStart(row) + 2) == ShipColor;
+}
+
+class OpponentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game = Game{};
+        DrawEmptyFields();
+        ResetBoards(game.myShips, game.cShips, game.cShots);
+        game.strategy = 1;
+        game.aiMode = amHunt;
+        game.probeDir = drUp;
+        game.hitDist = 2;
+        SetShotObserver([this](std::int32_t row, std::int32_t col) { Observe({row, col}); });
+    }
+    void TearDown() override { SetShotObserver({}); }
+
+    // A ship of the size given with its top or left end at (row, col), painted as placed.
+    static void Ship(int row, int col, int size, int orient) {
+        WriteShip(game.myShips, col, row, size - 1, orient);
+        PaintFleet();
+    }
+    // One turn of the computer; the cells it shot, in order.
+    Cells Turn() {
+        shots_.clear();
+        known_ = game.cShots;
+        ComputerTurn();
+        return shots_;
+    }
+
+    Cells shots_;
+
+private:
+    // Every shot lands on the field, on a cell that was unknown before it.
+    void Observe(Cell shot) {
+        shots_.push_back(shot);
+        if (!InField(shot.row, shot.col))
+            ADD_FAILURE() << "shot off the field at " << shot;
+        else if (known_.at(shot.row, shot.col) != 0)
+            ADD_FAILURE() << "shot at a known cell " << shot;
+        known_ = game.cShots;
+    }
+
+    TBoard known_;
+};
+
+} // namespace aquastrel
