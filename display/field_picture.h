@@ -57,6 +57,15 @@ public:
     void FillRow(int y, int x0, int x1, TColor c);
     // Makes row `to` a copy of row `from`; rows outside the raster are ignored.
     void CopyRow(int from, int to);
+    // The packed RGB bytes of row y, for loops that clip for themselves; y must be inside.
+    std::uint8_t* RowBits(int y) {
+        created_ = true;
+        return &rgb_[Offset(0, y)];
+    }
+    const std::uint8_t* RowBits(int y) const {
+        created_ = true;
+        return &rgb_[Offset(0, y)];
+    }
 
     // The picture exists once any pixel has been read or written; before that the window shows
     // nothing of it.
@@ -112,6 +121,11 @@ inline void TFieldPicture::CopyRow(int from, int to) {
         return;
     std::memcpy(&rgb_[Offset(0, to)], &rgb_[Offset(0, from)],
                 static_cast<std::size_t>(BytesPerLine()));
+}
+
+// Whether the 3 bytes of a packed pixel hold the colour.
+inline bool PixelIs(const std::uint8_t* p, TColor c) {
+    return p[0] == c.red && p[1] == c.green && p[2] == c.blue;
 }
 
 inline TPixel GetPixel(const TFieldPicture& picture, int x, int y) {

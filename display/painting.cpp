@@ -67,10 +67,16 @@ void PaintSparingGrid(TFieldPicture& picture, int x0, int y0, int x1, int y1, TC
     const int cy0 = std::max(y0, 0);
     const int cx1 = std::min(x1, picture.Width() - 1);
     const int cy1 = std::min(y1, picture.Height() - 1);
-    for (int y = cy0; y <= cy1; ++y)
-        for (int x = cx0; x <= cx1; ++x)
-            if (picture.Pixel(x, y) != GridColor)
-                picture.Set(x, y, color);
+    for (int y = cy0; y <= cy1; ++y) {
+        std::uint8_t* p = picture.RowBits(y) + 3 * cx0;
+        // Branch-free select: grid pixels keep their bytes, every other pixel takes the colour.
+        for (int x = cx0; x <= cx1; ++x, p += 3) {
+            const bool keep = PixelIs(p, GridColor);
+            p[0] = keep ? p[0] : color.red;
+            p[1] = keep ? p[1] : color.green;
+            p[2] = keep ? p[2] : color.blue;
+        }
+    }
 }
 
 void PaintFleet() {
