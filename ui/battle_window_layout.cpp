@@ -48,6 +48,9 @@ QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& text, 
     auto* button = Named(new QRadioButton(text, parent), name);
     button->setFont(font);
     button->setGeometry(at);
+    // Fallback fonts run wider than "MS Sans Serif": widen rather than clip the caption.
+    if (!text.isEmpty())
+        button->resize(std::max(at.width(), button->sizeHint().width()), at.height());
     return button;
 }
 

@@ -14,5 +14,8 @@ int main(int argc, char* argv[]) {
     aquastrel::TfmBattle window(dialogs);
     dialogs.SetOwner(&window);
     window.show();
+    // Ask for activation at once, as a desktop does for a newly started program; under a bare X
+    // server without a window manager nothing else would activate the window.
+    window.activateWindow();
     return app.exec();
 }

@@ -43,7 +43,15 @@ TEST_F(LayoutTest, EveryControlStandsAtItsPlaceWithItsSize) {
     for (const Placed& p : table) {
         const QWidget* widget = window->findChild<QWidget*>(QString::fromLatin1(p.name));
         ASSERT_NE(widget, nullptr) << p.name;
-        EXPECT_EQ(widget->geometry(), p.geometry) << p.name;
+        if (qobject_cast<const QRadioButton*>(widget) &&
+            !widget->property("text").toString().isEmpty()) {
+            // Captioned radio buttons may grow to the right to show their text.
+            EXPECT_EQ(widget->pos(), p.geometry.topLeft()) << p.name;
+            EXPECT_EQ(widget->height(), p.geometry.height()) << p.name;
+            EXPECT_GE(widget->width(), p.geometry.width()) << p.name;
+        } else {
+            EXPECT_EQ(widget->geometry(), p.geometry) << p.name;
+        }
     }
     EXPECT_EQ(window->lbName->pos(), QPoint(89, 3));
     EXPECT_EQ(window->lbMes->pos(), QPoint(17, 7));
