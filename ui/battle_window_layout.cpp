@@ -5,6 +5,7 @@
 #include "ui/looks.h"
 
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
@@ -60,6 +61,15 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
     // Enter on a focused push button presses that button.
     button->setAutoDefault(true);
     return button;
+}
+
+// Toolkit siblings alone are not enough: its automatic exclusivity also reaches radio buttons of
+// nested panels, so each choice gets a group of its own.
+void ExclusiveChoice(QWidget* owner, std::initializer_list<QRadioButton*> buttons) {
+    auto* group = new QButtonGroup(owner);
+    group->setExclusive(true);
+    for (QRadioButton* button : buttons)
+        group->addButton(button);
 }
 
 QFrame* MakeNamedPanel(QWidget* parent, const char* name, QRect at, Bevel bevel, QColor colour) {
@@ -182,11 +192,13 @@ void TfmBattle::CreatePlacementPanel() {
     rb1 = MakeRadio(Panel3, "rb1", QStringLiteral("Однопалубный"), QRect(32, 129, 121, 17),
                     OptionFont());
     rb4->setChecked(true);
+    ExclusiveChoice(Panel3, {rb4, rb2, rb3, rb1});
 
     Panel4 = MakeNamedPanel(Panel3, "Panel4", QRect(24, 150, 169, 79), Bevel::None, PaleGreen);
     rbV = MakeRadio(Panel4, "rbV", QString(), QRect(16, 33, 17, 17), WindowFont());
     rbG = MakeRadio(Panel4, "rbG", QString(), QRect(72, 33, 17, 17), WindowFont());
     rbV->setChecked(true);
+    ExclusiveChoice(Panel4, {rbV, rbG});
     Shape1 = Named(new TShape(Teal, Panel4), "Shape1");
     Shape1->setGeometry(40, 10, 17, 65);
     Shape2 = Named(new TShape(Teal, Panel4), "Shape2");
@@ -209,6 +221,7 @@ void TfmBattle::CreateSettingsPanel() {
     rbS = MakeRadio(pnSet, "rbS", QStringLiteral("Стратегия 2"), QRect(24, 128, 105, 17),
                     OptionFont());
     rbF->setChecked(true);
+    ExclusiveChoice(pnSet, {rbF, rbS});
     leNameLabel = MakeLabel(pnSet, "leNameLabel", QStringLiteral("Ваше имя:"),
                             QRect(16, 184 - 3 - 13, 53, 13), SmallFont());
     // The label sizes itself when the text needs more room than its nominal width.

@@ -47,13 +47,27 @@ protected:
     QString Scratch(const QString& name) const { return scratch_.filePath(name); }
 
     void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    // Mouse events go to the window as the platform delivers them, so that the toolkit picks
+    // the receiver (and keeps the mouse for a control while a button is down). Positions are
+    // relative to the control given.
+    QPoint InWindow(const QWidget* control, QPoint at) const {
+        return control->mapTo(window.get(), at);
+    }
+    void Press(const QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(window->windowHandle(), button, {}, InWindow(control, at));
+    }
+    void Release(const QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseRelease(window->windowHandle(), button, {}, InWindow(control, at));
+    }
     void PressMyField(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mousePress(window->myField, button, {}, QPoint(x, y));
-        QTest::mouseRelease(window->myField, button, {}, QPoint(x, y));
+        Press(window->myField, {x, y}, button);
+        Release(window->myField, {x, y}, button);
     }
     // A click in the middle of the cell of the computer's field.
     void ShootAt(int row, int col, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseClick(window->cField, button, {}, QPoint(21 * col + 10, 21 * row + 10));
+        const QPoint at(21 * col + 10, 21 * row + 10);
+        Press(window->cField, at, button);
+        Release(window->cField, at, button);
     }
     void ConfirmSettings(bool playerFirst = true) {
         window->cbF->setChecked(playerFirst);
