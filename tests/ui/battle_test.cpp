@@ -1,0 +1,213 @@
+// The battle through the real window: shots and their pixels, whole games to the end both ways,
+// and the statistics file they leave.
+#include "tests/ui/window_fixture.h"
+
+#include <QFile>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace aquastrel::testing {
+namespace {
+
+struct Cell {
+    int row, col;
+};
+
+// The cells of the board holding the given value, row by row.
+std::vector<Cell> CellsHolding(const TBoard& board, int value) {
+    std::vector<Cell> cells;
+    for (int r = 0; r < FieldSize; ++r)
+        for (int c = 0; c < FieldSize; ++c)
+            if (board.at(r, c) == value)
+                cells.push_back({r, c});
+    return cells;
+}
+
+StatsGrid ReadStats(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.size(), 800);
+    StatsGrid stats{};
+    if (bytes.size() == 800)
+        std::memcpy(stats.data(), bytes.constData(), 800); // little-endian host
+    return stats;
+}
+
+class BattleTest : public WindowTest {
+protected:
+    // After the game the file holds a tenth of the ship's size at each cell of the fleet.
+    void ExpectStatsOfTheFleet(const TBoard& fleet) {
+        const StatsGrid stats = ReadStats(Scratch("f1.stt"));
+        const double tenth[] = {0.0, 0.1, 0.2, 0.3, 0.4};
+        for (int r = 0; r < FieldSize; ++r)
+            for (int c = 0; c < FieldSize; ++c)
+                EXPECT_EQ(stats[r][c], tenth[fleet.at(r, c)]) << r << "," << c;
+    }
+    // Captures, while the winner's box is open, whether the fields are still shown.
+    void WatchTheWinnersBox() {
+        dialogs.whileMessageOpen = [this] {
+            fieldsShownUnderBox = !window->myField->isHidden() && !window->cField->isHidden() &&
+                                  !window->pnLegend->isHidden();
+        };
+    }
+    void ExpectFieldsHidden() {
+        EXPECT_TRUE(fieldsShownUnderBox);
+        EXPECT_TRUE(window->myField->isHidden());
+        EXPECT_TRUE(window->cField->isHidden());
+        EXPECT_TRUE(window->pnLegend->isHidden());
+        EXPECT_FALSE(window->pnMes->isHidden());
+    }
+    bool fieldsShownUnderBox = false;
+};
+
+TEST_F(BattleTest, HitsPaintWoundedAndSunkAndRingSunkShipsWithDots) {
+    StartBattle();
+    const Cell single = CellsHolding(game.cShips, 1).front();
+    ShootAt(single.row, single.col, Qt::RightButton);
+    EXPECT_EQ(game.myHits, 1);
+    EXPECT_EQ(game.cShips.at(single.row, single.col), -1);
+    EXPECT_EQ(CornerOf(game.cField, single.row, single.col), SunkColor);
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc)
+            if ((dr || dc) && InField(single.row + dr, single.col + dc)) {
+                EXPECT_EQ(CentreOf(game.cField, single.row + dr, single.col + dc), ShipColor);
+                EXPECT_EQ(CornerOf(game.cField, single.row + dr, single.col + dc), WaterColor);
+            }
+
+    // A two-deck ship shows wounded after its first hit and sunk after its second.
+    // The first cell row by row is the ship's top-left one; its partner lies right or below.
+    const Cell first = CellsHolding(game.cShips, 2).front();
+    const Cell second = game.cShips.at(first.row, first.col + 1) == 2
+                            ? Cell{first.row, first.col + 1}
+                            : Cell{first.row + 1, first.col};
+    ShootAt(first.row, first.col, Qt::MiddleButton);
+    EXPECT_EQ(CornerOf(game.cField, first.row, first.col), WoundedColor);
+    ShootAt(second.row, second.col);
+    EXPECT_EQ(CornerOf(game.cField, first.row, first.col), SunkColor);
+    EXPECT_EQ(CornerOf(game.cField, second.row, second.col), SunkColor);
+    EXPECT_EQ(game.myHits, 3);
+    EXPECT_EQ(ShipCells(game.cShots), 0) << "the player kept the turn";
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(BattleTest, AMissDotsTheCellAndHandsTheTurnToTheComputer) {
+    StartBattle();
+    const Cell water = CellsHolding(game.cShips, 0).front();
+    const TFieldPicture before = game.myField;
+    ShootAt(water.row, water.col);
+    EXPECT_EQ(CentreOf(game.cField, water.row, water.col), ShipColor);
+    EXPECT_EQ(CornerOf(game.cField, water.row, water.col), WaterColor);
+    EXPECT_EQ(game.myHits, 0);
+    EXPECT_NE(game.myField, before) << "the computer fired";
+
+    // A part already hit counts as a miss: a dot lands in the coloured cell.
+    const Cell part = CellsHolding(game.cShips, 4).front();
+    ShootAt(part.row, part.col);
+    ShootAt(part.row, part.col);
+    EXPECT_EQ(game.myHits, 1);
+    EXPECT_EQ(CentreOf(game.cField, part.row, part.col), ShipColor);
+    EXPECT_EQ(CornerOf(game.cField, part.row, part.col), WoundedColor);
+}
+
+TEST_F(BattleTest, AReleaseOutsideTheFieldAfterAPressInsideIsNoShot) {
+    StartBattle();
+    const TFieldPicture shots = game.cField;
+    const TFieldPicture mine = game.myField;
+    for (const QPoint outside : {QPoint(-5, 30), QPoint(100, 209), QPoint(215, 100)}) {
+        Press(window->cField, {100, 100});
+        Release(window->cField, outside);
+    }
+    EXPECT_EQ(game.cField, shots);
+    EXPECT_EQ(game.myField, mine);
+    EXPECT_EQ(game.myHits, 0);
+}
+
+TEST_F(BattleTest, ThePlayerWinsWithTheTwentiethHitAndTheFileRecordsTheFleet) {
+    WatchTheWinnersBox();
+    StartBattle();
+    const TBoard fleet = game.myShips;
+    std::vector<Cell> targets;
+    for (int size = 1; size <= 4; ++size)
+        for (const Cell& cell : CellsHolding(game.cShips, size))
+            targets.push_back(cell);
+    ASSERT_EQ(targets.size(), 20u);
+    for (const Cell& cell : targets) {
+        EXPECT_TRUE(dialogs.messages.empty());
+        ShootAt(cell.row, cell.col);
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("Победитель - Игрок1"));
+    ExpectFieldsHidden();
+    ExpectStatsOfTheFleet(fleet);
+    EXPECT_TRUE(dialogs.errors.empty());
+}
+
+TEST_F(BattleTest, AnEmptyNameWinsAsTheBareText) {
+    window->leName->setFocus();
+    QTest::keyClick(window->leName, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window->leName, Qt::Key_Backspace);
+    StartBattle();
+    EXPECT_TRUE(window->lbName->text().isEmpty());
+    for (int size = 1; size <= 4; ++size)
+        for (const Cell& cell : CellsHolding(game.cShips, size))
+            ShootAt(cell.row, cell.col);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("Победитель - "));
+}
+
+TEST_F(BattleTest, TheComputerWinsAndItsShipsShowSunk) {
+    WatchTheWinnersBox();
+    StartBattle(false);
+    const TBoard fleet = game.myShips;
+    const Cell water = CellsHolding(game.cShips, 0).front();
+    for (int shot = 0; shot < 200 && dialogs.messages.empty(); ++shot)
+        ShootAt(water.row, water.col);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0], QStringLiteral("Победитель - Компьютер"));
+    EXPECT_EQ(game.cHits, 20);
+    for (const Cell& cell : CellsHolding(game.myShips, 0))
+        EXPECT_NE(CornerOf(game.myField, cell.row, cell.col), SunkColor);
+    for (int size = 1; size <= 4; ++size)
+        for (const Cell& cell : CellsHolding(game.myShips, size))
+            EXPECT_EQ(CornerOf(game.myField, cell.row, cell.col), SunkColor);
+    ExpectFieldsHidden();
+    ExpectStatsOfTheFleet(fleet);
+}
+
+class FailingStatsTest : public WindowTest {
+protected:
+    void BeforeWindow() override {
+        QFile file(Scratch("f1.stt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(799, '\0'));
+    }
+};
+
+TEST_F(FailingStatsTest, AShortFileStopsTheFirstActivationUntilNewGame) {
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0], QStringLiteral("Read beyond end of file."));
+    EXPECT_FALSE(game.needPlacement);
+    EXPECT_EQ(ShipCells(game.cShips), 0);
+    EXPECT_FALSE(game.myField.IsCreated());
+    EXPECT_EQ(window->Shape5->BrushColor(), QColor(Qt::white));
+
+    // Another activation does not run the first-activation steps again.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+
+    window->N2->trigger();
+    EXPECT_TRUE(game.needPlacement);
+    EXPECT_EQ(ShipCells(game.cShips), 20);
+    EXPECT_EQ(CornerOf(game.myField, 0, 0), WaterColor);
+}
+
+} // namespace
+} // namespace aquastrel::testing
