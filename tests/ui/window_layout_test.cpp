@@ -166,7 +166,8 @@ TEST_F(LayoutTest, ExitClosesTheWindow) {
 }
 
 TEST_F(LayoutTest, EnterConfirmsSettingsThenStartsTheBattleUnlessAButtonHasFocus) {
-    QTest::keyClick(window.get(), Qt::Key_Return);
+    window->leName->setFocus();
+    QTest::keyClick(window->leName, Qt::Key_Return);
     EXPECT_TRUE(window->pnSet->isHidden());
     EXPECT_FALSE(window->Panel3->isHidden());
 
