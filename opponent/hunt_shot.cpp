@@ -12,7 +12,7 @@ namespace aquastrel {
 namespace {
 
 // After this many failed draws the field is searched once for a cell that can pass at all.
-constexpr int DrawsBeforeSearch = 1000;
+constexpr int DrawsBeforeSearch = 200;
 
 bool PassesHuntTests(std::int32_t row, std::int32_t col) {
     return NotShotYet(row, col) && LargestShipFits(row, col);

@@ -1,8 +1,6 @@
 // Sinking one ship from its first hit: probing, following, the reversal, and turns that resume.
 #include "opponent/opponent_fixture.h"
 
-#include <initializer_list>
-
 namespace aquastrel {
 namespace {
 
@@ -101,9 +99,8 @@ TEST_P(ShipAttackTest, SinksTheShipWithTheExpectedShotsOfEachTurn) {
     if (c.ship.size > 2) {
         // Following leaves exactly the two directions across the ship's line.
         TDirSet across;
-        for (const std::int32_t dir : c.ship.orient == V ? std::initializer_list{drRight, drLeft}
-                                                         : std::initializer_list{drUp, drDown})
-            across.Include(dir);
+        across.Include(c.ship.orient == V ? drRight : drUp);
+        across.Include(c.ship.orient == V ? drLeft : drDown);
         EXPECT_EQ(game.triedDirs, across);
     }
 }
