@@ -187,6 +187,13 @@ TEST_F(FleetFilesTest, ACancelledLoadRepaintsTheFleetAndSkipsTheNextPlacement) {
     EXPECT_EQ(ShipCells(game.myShips), 0);
     EXPECT_TRUE(window->Panel3->isHidden());
     EXPECT_TRUE(window->cField->isEnabled());
+
+    // The player's field takes presses in this battle, and the counters allow every size.
+    ASSERT_TRUE(window->rb4->isChecked());
+    ASSERT_TRUE(window->rbV->isChecked());
+    PressMyField(3, 3);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(game.myShips.at(r, 0), 4) << r;
 }
 
 } // namespace
