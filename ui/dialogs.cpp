@@ -39,8 +39,14 @@ void QtDialogs::Error(const QString& text) {
     ShowBox(QMessageBox::Critical, text);
 }
 
+// The open dialog takes any name, existing or not: a missing file is the load's own error.
 std::optional<QString> QtDialogs::OpenFile() {
-    return Chosen(QFileDialog::getOpenFileName(owner_, QString(), QString(), FleetFileFilter));
+    QFileDialog dialog(owner_, QString(), QString(), FleetFileFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return Chosen(dialog.selectedFiles().front());
 }
 
 std::optional<QString> QtDialogs::SaveFile() {
