@@ -12,7 +12,8 @@ namespace aquastrel {
 // such values): never MissMark, never the code of a ship that can be completed.
 inline constexpr std::int32_t OddHitMark = -6;
 
-// Fires shots at the player's fleet until one misses or either side has 20 hits.
+// Fires shots at the player's fleet until one misses or either side has 20 hits. A turn that
+// starts with 20 hits on either side fires nothing, and so does one with no field cell unknown.
 void ComputerTurn();
 // One hunting shot at a random cell that passes the fit test (strategy 2 may redirect it).
 void HuntShot(TFieldPicture& picture, bool& hit);

@@ -13,8 +13,8 @@ inline constexpr bool HasAfloatCounter(std::int32_t size) {
     return size >= 1 && size <= 4;
 }
 
-// A hit on a ship part of this size: its negated size, or OddHitMark for a value above 4, which
-// would otherwise read as MissMark (5) or as no code at all.
+// A hit on a ship part of this size: its negated size, or OddHitMark for a value above 4, whose
+// negation would read as MissMark (for 5) or as no code of the board at all.
 inline constexpr std::int32_t HitCode(std::int32_t size) {
     return HasAfloatCounter(size) ? -size : OddHitMark;
 }
