@@ -4,6 +4,7 @@
 #include "model/game.h"
 #include "model/placement.h"
 #include "opponent/computer.h"
+#include "opponent/new_game.h"
 #include "opponent/shot_observer.h"
 
 namespace aquastrel {
@@ -11,14 +12,7 @@ namespace aquastrel {
 namespace {
 
 void NewGame(std::int32_t strategy) {
-    DrawEmptyFields();
-    ResetBoards(game.myShips, game.cShips, game.cShots);
-    PlaceFleetAtRandom(game.cShips);
-    game.cHits = 0;
-    game.myHits = 0;
-    game.triedDirs.Clear();
-    game.probeDir = drUp;
-    game.hitDist = 2;
+    SetUpNewGameBoards();
     game.strategy = strategy;
     game.aiMode = amHunt;
 }

@@ -3,6 +3,7 @@
 #include "display/painting.h"
 #include "model/errors.h"
 #include "model/game.h"
+#include "opponent/new_game.h"
 #include "storage/fleet_file.h"
 #include "storage/stats_file.h"
 #include "ui/battle_window.h"

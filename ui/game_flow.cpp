@@ -8,17 +8,6 @@
 
 namespace aquastrel {
 
-void SetUpNewGameBoards() {
-    DrawEmptyFields();
-    ResetBoards(game.myShips, game.cShips, game.cShots);
-    PlaceFleetAtRandom(game.cShips);
-    game.cHits = 0;
-    game.myHits = 0;
-    game.triedDirs.Clear();
-    game.probeDir = drUp;
-    game.hitDist = 2;
-}
-
 bool PlaceShipByHand(int x, int y, std::int32_t k, std::int32_t orient) {
     if (!game.myField.Contains(x, y))
         return false;

@@ -7,10 +7,6 @@
 
 namespace aquastrel {
 
-// Steps 4 to 8 of a new game: empty pictures, cleared boards, the computer's fleet placed,
-// hit counters and the computer's probing state reset.
-void SetUpNewGameBoards();
-
 // Places a ship of size k + 1 by hand at the press position (x, y) on the player's picture, if
 // it may stand there: paints it sparing the grid, records it and counts it. A position outside
 // the picture is ignored. Returns whether a ship was placed.

@@ -1,6 +1,7 @@
 // The window's board steps on their own, without widgets.
 #include "display/painting.h"
 #include "model/game.h"
+#include "opponent/new_game.h"
 #include "ui/game_flow.h"
 
 #include <gtest/gtest.h>

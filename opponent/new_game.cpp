@@ -1,0 +1,20 @@
+#include "opponent/new_game.h"
+
+#include "display/painting.h"
+#include "model/game.h"
+#include "model/placement.h"
+
+namespace aquastrel {
+
+void SetUpNewGameBoards() {
+    DrawEmptyFields();
+    ResetBoards(game.myShips, game.cShips, game.cShots);
+    PlaceFleetAtRandom(game.cShips);
+    game.cHits = 0;
+    game.myHits = 0;
+    game.triedDirs.Clear();
+    game.probeDir = drUp;
+    game.hitDist = 2;
+}
+
+} // namespace aquastrel

@@ -1,0 +1,10 @@
+// The board side of a new game, shared by the window and the game played without it.
+#pragma once
+
+namespace aquastrel {
+
+// Empty pictures, cleared boards, the computer's fleet placed, hit counters and the computer's
+// probing state reset.
+void SetUpNewGameBoards();
+
+} // namespace aquastrel
