@@ -259,12 +259,7 @@ void TfmBattle::BindEvents() {
 
 void TfmBattle::CentreOnScreen() {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    const QSize outer = frameGeometry().size();
-    move(std::max(0, (area.width() - outer.width()) / 2),
-         std::max(0, (area.height() - outer.height()) / 2));
+    MoveToScreenCentre(this, screen, frameGeometry().size());
 }
 
 } // namespace aquastrel

@@ -1,10 +1,11 @@
 #include "ui/dialogs.h"
 
+#include "ui/looks.h"
+
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 
 namespace aquastrel {
 namespace {
@@ -15,11 +16,7 @@ void ShowBox(QMessageBox::Icon icon, const QString& text) {
     box.setWindowModality(Qt::ApplicationModal);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
     box.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->geometry();
-        box.move(std::max(0, (area.width() - box.width()) / 2),
-                 std::max(0, (area.height() - box.height()) / 2));
-    }
+    MoveToScreenCentre(&box, QGuiApplication::primaryScreen(), box.size());
     box.exec();
 }
 

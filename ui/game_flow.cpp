@@ -16,11 +16,10 @@ bool PlaceShipByHand(int x, int y, std::int32_t k, std::int32_t orient) {
     if (!CanPlace(col, row, k, orient, game.myShips) || !FitsOnBoard(col, row, k, orient) ||
         !HasShipsLeft(k))
         return false;
-    const int x0 = CellPitch * col + 1;
-    const int y0 = CellPitch * row + 1;
-    const int x1 = orient == orHorizontal ? CellPitch * (col + k) + 20 : CellPitch * col + 20;
-    const int y1 = orient == orHorizontal ? CellPitch * row + 20 : CellPitch * (row + k) + 20;
-    PaintSparingGrid(game.myField, x0, y0, x1, y1, ShipColor);
+    const std::int32_t lastCol = orient == orHorizontal ? col + k : col;
+    const std::int32_t lastRow = orient == orHorizontal ? row : row + k;
+    PaintSparingGrid(game.myField, CellLeft(col), CellTop(row), CellRight(lastCol),
+                     CellBottom(lastRow), ShipColor);
     WriteShip(game.myShips, col, row, k, orient);
     game.placedCount += 1;
     game.toPlace[k] -= 1;

@@ -7,18 +7,11 @@
 namespace aquastrel {
 namespace {
 
-QPixmap Canvas(int side) {
-    QPixmap pixmap(side, side);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
+// The icons are drawn on a 32 x 32 grid, the button glyphs on a 16 x 16 one.
+constexpr double IconGrid = 32;
+constexpr double GlyphGrid = 16;
 
-// Drawn on a 32 x 32 grid and scaled to the pixmap's side.
-QPixmap DrawSteamship(int side) {
-    QPixmap pixmap = Canvas(side);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(side / 32.0, side / 32.0);
+void DrawSteamship(QPainter& p) {
     // Funnel with a puff of smoke, then the superstructure.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(160, 160, 160));
@@ -47,14 +40,9 @@ QPixmap DrawSteamship(int side) {
             wave.quadTo(4 + i * 8, y - 3, 8 + i * 8, y);
         p.drawPath(wave);
     }
-    return pixmap;
 }
 
-QPixmap DrawSailingShip(int side) {
-    QPixmap pixmap = Canvas(side);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(side / 32.0, side / 32.0);
+void DrawSailingShip(QPainter& p) {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 90, 40));
     p.drawRoundedRect(QRectF(0, 0, 32, 32), 4, 4);
@@ -76,17 +64,11 @@ QPixmap DrawSailingShip(int side) {
     hull.lineTo(8, 28);
     hull.closeSubpath();
     p.drawPath(hull);
-    return pixmap;
 }
 
-QPixmap DrawCheckMark(int side) {
-    QPixmap pixmap = Canvas(side);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(side / 16.0, side / 16.0);
+void DrawCheckMark(QPainter& p) {
     p.setPen(QPen(QColor(0, 150, 0), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.drawPolyline(QPolygonF({QPointF(2.5, 8.5), QPointF(6.5, 12.5), QPointF(13.5, 3.5)}));
-    return pixmap;
 }
 
 // One curved arrow turning clockwise around the centre, starting at the angle given.
@@ -106,40 +88,44 @@ void DrawCurvedArrow(QPainter& p, double startDegrees) {
     p.drawPolygon(head);
 }
 
-QPixmap DrawRetry(int side) {
-    QPixmap pixmap = Canvas(side);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(side / 16.0, side / 16.0);
+void DrawRetry(QPainter& p) {
     p.setPen(QPen(QColor(0, 150, 0), 1.8, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     DrawCurvedArrow(p, 160);
     DrawCurvedArrow(p, -20);
-    return pixmap;
 }
 
-QIcon Sizes(QPixmap (*draw)(int), std::initializer_list<int> sides) {
+// The drawing at each side given, on a transparent square scaled from its grid.
+QIcon Sizes(void (*draw)(QPainter&), double grid, std::initializer_list<int> sides) {
     QIcon icon;
-    for (int side : sides)
-        icon.addPixmap(draw(side));
+    for (int side : sides) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter p(&pixmap);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(side / grid, side / grid);
+        draw(p);
+        p.end();
+        icon.addPixmap(pixmap);
+    }
     return icon;
 }
 
 } // namespace
 
 QIcon SteamshipIcon() {
-    return Sizes(DrawSteamship, {16, 32, 48});
+    return Sizes(DrawSteamship, IconGrid, {16, 32, 48});
 }
 
 QIcon SailingShipIcon() {
-    return Sizes(DrawSailingShip, {16, 32, 48, 64});
+    return Sizes(DrawSailingShip, IconGrid, {16, 32, 48, 64});
 }
 
 QIcon CheckMarkGlyph() {
-    return Sizes(DrawCheckMark, {16, 32});
+    return Sizes(DrawCheckMark, GlyphGrid, {16, 32});
 }
 
 QIcon RetryGlyph() {
-    return Sizes(DrawRetry, {16, 32});
+    return Sizes(DrawRetry, GlyphGrid, {16, 32});
 }
 
 } // namespace aquastrel

@@ -2,6 +2,10 @@
 
 #include <QFrame>
 #include <QPalette>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace aquastrel {
 
@@ -21,6 +25,14 @@ void SetBackground(QWidget* widget, QColor colour) {
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
+}
+
+void MoveToScreenCentre(QWidget* widget, const QScreen* screen, QSize outer) {
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    widget->move(std::max(0, (area.width() - outer.width()) / 2),
+                 std::max(0, (area.height() - outer.height()) / 2));
 }
 
 QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height, Bevel bevel,

@@ -5,6 +5,7 @@
 #include <QFont>
 
 class QFrame;
+class QScreen;
 class QWidget;
 
 namespace aquastrel {
@@ -36,5 +37,8 @@ QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height, Bev
                   QColor background);
 // Fills the widget's background with the colour.
 void SetBackground(QWidget* widget, QColor colour);
+// Moves a top-level widget of the given outer size to the middle of the screen, never above or
+// left of its corner.
+void MoveToScreenCentre(QWidget* widget, const QScreen* screen, QSize outer);
 
 } // namespace aquastrel
