@@ -182,10 +182,20 @@ TEST_F(PlacementTest, EachCallReseedsFromTheClock) {
 }
 
 TEST_F(PlacementTest, ExistingCellsBlockPositionsAndStayAsTheyWere) {
+    // Some seeds leave no legal cell for the last ship beside the wall and would never finish;
+    // this one completes the fleet.
+    game.random.SetClock([] { return std::uint64_t{7}; });
     TBoard board;
     for (int c = 0; c < 10; ++c)
         board.at(5, c) = MissMark; // a wall across the field
     PlaceFleetAtRandom(board);
+    std::map<std::int32_t, int> cells;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c)
+            ++cells[board.at(r, c)];
+    const std::map<std::int32_t, int> complete = {{MissMark, 10}, {0, 70}, {1, 4},
+                                                  {2, 6},         {3, 6},  {4, 4}};
+    EXPECT_EQ(cells, complete);
     for (int c = 0; c < 10; ++c) {
         EXPECT_EQ(board.at(5, c), MissMark);
         EXPECT_EQ(board.at(4, c), 0);
