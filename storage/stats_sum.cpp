@@ -3,6 +3,7 @@
 // computer's aimed shots.
 #include "storage/stats_file.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -28,6 +29,21 @@ Extended Tenth() {
     return ldexp(Extended(std::uint64_t{0xCCCCCCCCCCCCCCCDull}), -67);
 }
 
+// A NaN plus a number is that NaN, quieted, with its sign and payload: what the 80-bit unit
+// gives. Boost would give its one default NaN instead, so the software path does it by hand.
+bool AddedToNaN(double& value) {
+#ifdef AQUASTREL_USE_SOFT_EXTENDED
+    if (!std::isnan(value))
+        return false;
+    constexpr std::uint64_t QuietBit = std::uint64_t{1} << 51;
+    value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) | QuietBit);
+    return true;
+#else
+    (void)value;
+    return false;
+#endif
+}
+
 } // namespace
 
 bool StatsUseSoftExtended() {
@@ -45,6 +61,8 @@ void AddFleetToStats(StatsGrid& stats, const TBoard& fleet) {
             const std::int32_t size = fleet.at(r, c);
             // Water leaves the value as it is, bit for bit (a NaN or -0 from the file included).
             if (size == 0)
+                continue;
+            if (AddedToNaN(stats[r][c]))
                 continue;
             const Extended product = Extended(size) * tenth;
             const Extended sum = Extended(stats[r][c]) + product;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -112,6 +114,26 @@ TEST_F(StorageTest, SecondRunReadsWhatTheFirstWrote) {
     game = Game{};
     ReadStatsFile();
     EXPECT_EQ(game.shipStats, written);
+}
+
+// A ship cell adds to whatever the file held: a NaN comes back quieted with its sign and payload
+// kept, infinities stay, the largest double stays. Both arithmetic builds give these bytes.
+TEST(StatsArithmetic, SpecialValuesGiveTheseBits) {
+    const std::pair<std::uint64_t, std::uint64_t> table[] = {
+        {0x7FF8000000000000, 0x7FF8000000000000}, {0x7FF0000000000001, 0x7FF8000000000001},
+        {0xFFF8DEADBEEF0001, 0xFFF8DEADBEEF0001}, {0xFFF4000000000000, 0xFFFC000000000000},
+        {0x7FF7FFFFFFFFFFFF, 0x7FFFFFFFFFFFFFFF}, {0xFFFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF},
+        {0x7FF0000000000000, 0x7FF0000000000000}, {0xFFF0000000000000, 0xFFF0000000000000},
+        {0x7FEFFFFFFFFFFFFF, 0x7FEFFFFFFFFFFFFF},
+    };
+    for (const auto& [in, out] : table) {
+        StatsGrid stats{};
+        stats[3][4] = std::bit_cast<double>(in);
+        TBoard fleet;
+        fleet.at(3, 4) = 3;
+        AddFleetToStats(stats, fleet);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(stats[3][4]), out) << std::hex << in;
+    }
 }
 
 TEST(StatsArithmetic, SoftExtendedOptionReachesTheCode) {
