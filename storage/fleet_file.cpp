@@ -3,6 +3,7 @@
 #include "model/errors.h"
 #include "storage/raw_file.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -49,6 +50,33 @@ std::string_view LineOf(std::string_view text, int index) {
     return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
+// The token as the message shows it: at most its first 40 characters, then "…", and each
+// control character as its symbol, so that nothing in it is invisible or cuts the message short.
+std::string ShownToken(std::string_view token) {
+    constexpr std::size_t Shown = 40;
+    std::size_t keep = std::min(token.size(), Shown);
+    // Never cut inside a UTF-8 sequence: back off to its lead byte.
+    if (keep < token.size())
+        while (keep > 0 && (static_cast<unsigned char>(token[keep]) & 0xC0) == 0x80)
+            --keep;
+    std::string shown;
+    shown.reserve(keep + 8);
+    for (const char ch : token.substr(0, keep)) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7F) {
+            // U+2400 + code, and U+2421 for DEL, in UTF-8.
+            shown += '\xE2';
+            shown += '\x90';
+            shown += static_cast<char>(byte == 0x7F ? 0xA1 : 0x80 + byte);
+        } else {
+            shown += ch;
+        }
+    }
+    if (keep < token.size())
+        shown += "\u2026";
+    return shown;
+}
+
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(path, ec);
@@ -56,8 +84,7 @@ std::string AbsolutePath(const std::string& path) {
 }
 
 GameError FileError(const char* what, const std::string& path, const std::system_error& e) {
-    return GameError(std::string(what) + " \"" + AbsolutePath(path) + "\". " +
-                     std::generic_category().message(e.code().value()));
+    return GameError(std::string(what) + " \"" + AbsolutePath(path) + "\". " + e.code().message());
 }
 
 } // namespace
@@ -107,7 +134,7 @@ void ReadFleetText(const std::string& text, TBoard& fleet) {
             const std::string_view token = rest.substr(0, space);
             const std::optional<std::int32_t> value = ParseInt32(token);
             if (!value)
-                throw GameError("'" + std::string(token) + "' is not a valid integer value");
+                throw GameError("'" + ShownToken(token) + "' is not a valid integer value");
             fleet.at(row, col) = *value;
             rest.remove_prefix(space + 1);
         }
@@ -117,7 +144,7 @@ void ReadFleetText(const std::string& text, TBoard& fleet) {
 std::string ReadFleetFile(const std::string& path) {
     try {
         raw::File file = raw::File::OpenRead(path);
-        std::string bytes = file.ReadAll();
+        std::string bytes = file.ReadAtMost(FleetFileLimit);
         file.Close();
         return bytes;
     } catch (const std::system_error& e) {
@@ -127,9 +154,8 @@ std::string ReadFleetFile(const std::string& path) {
 
 void WriteFleetFile(const std::string& path, const std::string& bytes) {
     try {
-        raw::File file = raw::File::CreateTruncate(path);
-        file.Write(bytes.data(), bytes.size());
-        file.Close();
+        raw::Replacement file(path);
+        file.Commit(bytes.data(), bytes.size());
     } catch (const std::system_error& e) {
         throw FileError("Cannot create file", path, e);
     }

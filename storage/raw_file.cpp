@@ -1,9 +1,12 @@
 #include "storage/raw_file.h"
 
+#include "model/game.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <system_error>
+#include <filesystem>
 #include <unistd.h>
 #include <utility>
 
@@ -11,93 +14,134 @@ namespace aquastrel::raw {
 
 namespace {
 
-WriteCall writeCall = &::write;
+class NotRegularCategory : public std::error_category {
+public:
+    const char* name() const noexcept override { return "aquastrel.file"; }
+    std::string message(int) const override { return "Not a regular file"; }
+};
 
+const NotRegularCategory notRegular;
+
+[[noreturn]] void Fail(std::error_code error) {
+    throw std::system_error(error);
+}
 [[noreturn]] void Fail(int err) {
-    throw std::system_error(err, std::generic_category());
+    Fail(std::error_code(err, std::generic_category()));
 }
 [[noreturn]] void FailWithErrno() {
     Fail(errno);
 }
+[[noreturn]] void CloseAndFail(int fd, std::error_code error) {
+    ::close(fd);
+    Fail(error);
+}
 
-int OpenOrFail(const std::string& name, int flags, mode_t mode = 0) {
+// Opens without blocking and without taking a terminal, then keeps the descriptor only when it
+// is a regular file: a FIFO would block an open or a read for ever, a device may never end. Once
+// it is known to be a regular file, the descriptor goes back to blocking mode.
+int OpenRegular(const std::string& name, int flags, mode_t mode = 0) {
     int fd;
     do {
-        fd = ::open(name.c_str(), flags | O_CLOEXEC, mode);
+        fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        FailWithErrno();
+    if (fd < 0) {
+        const int err = errno;
+        // A FIFO without a reader refuses a non-blocking open for writing, and a socket any open.
+        struct stat st {};
+        if (err == ENXIO && ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+            Fail(NotRegularFile());
+        Fail(err);
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        CloseAndFail(fd, std::error_code(errno, std::generic_category()));
+    if (S_ISDIR(st.st_mode))
+        CloseAndFail(fd, std::error_code(EISDIR, std::generic_category()));
+    if (!S_ISREG(st.st_mode))
+        CloseAndFail(fd, NotRegularFile());
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+        CloseAndFail(fd, std::error_code(errno, std::generic_category()));
     return fd;
 }
 
 // A file without any write bit counts as read-only even for a user whom the permissions do not
 // stop (root), like a read-only attribute.
-void RefuseReadOnly(int fd) {
+int OpenWritable(const std::string& name, int flags) {
+    const int fd = OpenRegular(name, flags);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        int err = errno;
-        ::close(fd);
-        Fail(err);
-    }
-    if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-        ::close(fd);
-        Fail(EACCES);
-    }
+    if (::fstat(fd, &st) != 0)
+        CloseAndFail(fd, std::error_code(errno, std::generic_category()));
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        CloseAndFail(fd, std::error_code(EACCES, std::generic_category()));
+    return fd;
 }
 
-void RefuseDirectory(int fd) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+// Makes a completed rename survive a crash; a failure only loses that guarantee.
+void SyncFolderOf(const std::string& name) noexcept {
+    const std::filesystem::path folder = std::filesystem::path(name).parent_path();
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
         ::close(fd);
-        Fail(err);
     }
 }
 
 } // namespace
+
+std::error_code NotRegularFile() {
+    return {1, notRegular};
+}
 
 bool IsFile(const std::string& name) {
     struct stat st {};
     return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+std::string ResolveLinks(const std::string& name) {
+    namespace fs = std::filesystem;
+    fs::path path = name;
+    // As many links as the system follows; a longer chain is left to fail at the open (ELOOP).
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(path, ec)))
+            break;
+        const fs::path next = fs::read_symlink(path, ec);
+        if (ec)
+            break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path.string();
+}
+
 File File::OpenReadWrite(const std::string& name) {
-    int fd = OpenOrFail(name, O_RDWR);
-    RefuseReadOnly(fd);
-    return File(fd);
+    return File(OpenWritable(name, O_RDWR));
 }
 
 File File::OpenWrite(const std::string& name) {
-    int fd = OpenOrFail(name, O_WRONLY);
-    RefuseReadOnly(fd);
-    return File(fd);
+    return File(OpenWritable(name, O_WRONLY));
 }
 
 File File::OpenRead(const std::string& name) {
-    int fd = OpenOrFail(name, O_RDONLY);
-    RefuseDirectory(fd);
-    return File(fd);
+    return File(OpenRegular(name, O_RDONLY));
 }
 
-File File::CreateTruncate(const std::string& name) {
-    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0)
-        return File(fd);
-    if (errno != EEXIST)
-        FailWithErrno();
-    // It exists: refuse a read-only one before anything of it is lost.
-    File file = OpenWrite(name);
-    if (::ftruncate(file.fd_, 0) != 0)
-        FailWithErrno();
-    return file;
-}
-
-File File::CreateExclusive(const std::string& name) {
-    return File(OpenOrFail(name, O_WRONLY | O_CREAT | O_EXCL, 0666));
+File File::CreateExclusive(const std::string& name, mode_t mode) {
+    return File(OpenRegular(name, O_WRONLY | O_CREAT | O_EXCL, mode));
 }
 
 File::File(File&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)) {}
+
+File& File::operator=(File&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+}
 
 File::~File() {
     if (fd_ >= 0)
@@ -120,22 +164,27 @@ std::size_t File::Read(void* buffer, std::size_t n) {
     return done;
 }
 
-std::string File::ReadAll() {
+std::string File::ReadAtMost(std::size_t limit) {
+    if (static_cast<std::uintmax_t>(Status().st_size) > limit)
+        Fail(EFBIG);
     std::string text;
     char chunk[65536];
-    for (;;) {
-        std::size_t got = Read(chunk, sizeof chunk);
+    while (text.size() <= limit) {
+        const std::size_t want = std::min(sizeof chunk, limit + 1 - text.size());
+        const std::size_t got = Read(chunk, want);
         text.append(chunk, got);
-        if (got < sizeof chunk)
+        if (got < want)
             return text;
     }
+    Fail(EFBIG);
 }
 
 void File::Write(const void* buffer, std::size_t n) {
     const auto* bytes = static_cast<const char*>(buffer);
     std::size_t done = 0;
     while (done < n) {
-        ssize_t put = writeCall(fd_, bytes + done, n - done);
+        const std::ptrdiff_t put = game.writeCall ? game.writeCall(fd_, bytes + done, n - done)
+                                                  : ::write(fd_, bytes + done, n - done);
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
@@ -146,15 +195,27 @@ void File::Write(const void* buffer, std::size_t n) {
     }
 }
 
-mode_t File::Permissions() const {
+void File::Overwrite(const void* buffer, std::size_t n) {
+    if (::lseek(fd_, 0, SEEK_SET) != 0)
+        FailWithErrno();
+    Write(buffer, n);
+    if (::ftruncate(fd_, static_cast<off_t>(n)) != 0)
+        FailWithErrno();
+}
+
+struct stat File::Status() const {
     struct stat st {};
     if (::fstat(fd_, &st) != 0)
         FailWithErrno();
-    return st.st_mode & 07777;
+    return st;
 }
 
 void File::SetPermissions(mode_t mode) noexcept {
     (void)::fchmod(fd_, mode);
+}
+
+void File::SetOwner(uid_t uid, gid_t gid) noexcept {
+    (void)::fchown(fd_, uid, gid);
 }
 
 void File::Sync() {
@@ -176,6 +237,56 @@ void Rename(const std::string& from, const std::string& to) {
 
 void RemoveQuietly(const std::string& name) noexcept {
     (void)::unlink(name.c_str());
+}
+
+Replacement::Replacement(const std::string& name)
+    : target_(ResolveLinks(name)) {
+    File old;
+    try {
+        old = File::OpenWrite(target_);
+    } catch (const std::system_error& e) {
+        if (e.code() != std::errc::no_such_file_or_directory)
+            throw;
+    }
+    // A stray of a killed save goes first: the name is this file's own.
+    temporary_ = target_ + ".tmp";
+    RemoveQuietly(temporary_);
+    try {
+        file_ = File::CreateExclusive(temporary_, 0666);
+    } catch (const std::system_error&) {
+        // No new file can be made beside it: write in place, into the old file or a new one.
+        temporary_.clear();
+        file_ = old.IsOpen() ? std::move(old) : File::CreateExclusive(target_, 0666);
+        return;
+    }
+    if (old.IsOpen()) {
+        const struct stat st = old.Status();
+        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
+            file_.SetOwner(st.st_uid, st.st_gid);
+        file_.SetPermissions(st.st_mode & 07777);
+    }
+}
+
+Replacement::~Replacement() {
+    if (!done_ && !temporary_.empty())
+        RemoveQuietly(temporary_);
+}
+
+void Replacement::Commit(const void* buffer, std::size_t n) {
+    if (temporary_.empty()) {
+        // Overwriting before cutting needs no new room when the file does not grow.
+        file_.Overwrite(buffer, n);
+        file_.Sync();
+        file_.Close();
+        done_ = true;
+        return;
+    }
+    file_.Write(buffer, n);
+    file_.Sync();
+    file_.Close();
+    Rename(temporary_, target_);
+    done_ = true;
+    SyncFolderOf(target_);
 }
 
 int InOutCode(int err) {
@@ -202,8 +313,10 @@ int InOutCode(int err) {
     }
 }
 
-WriteCall SetWriteCall(WriteCall call) {
-    return std::exchange(writeCall, call);
+int InOutCode(const std::error_code& error) {
+    if (error == NotRegularFile())
+        return 5;
+    return error.category() == std::generic_category() ? InOutCode(error.value()) : 0;
 }
 
 } // namespace aquastrel::raw

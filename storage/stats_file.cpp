@@ -4,10 +4,9 @@
 #include "storage/raw_file.h"
 
 #include <bit>
-#include <cerrno>
+#include <optional>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace aquastrel {
 
@@ -20,27 +19,9 @@ template <typename Step> auto Checked(Step step) {
     try {
         return step();
     } catch (const std::system_error& e) {
-        const int err = e.code().value();
-        const int code = raw::InOutCode(err);
-        throw code != 0 ? InOutError(code) : InOutError::Other(err);
+        const int code = raw::InOutCode(e.code());
+        throw code != 0 ? InOutError(code) : InOutError::Other(e.code().value());
     }
-}
-
-// The new image is written beside the file under this name and renamed over it when complete.
-std::string TemporaryName() {
-    return std::string(StatsFileName) + "." + std::to_string(::getpid()) + ".tmp";
-}
-
-raw::File CreateTemporary(const std::string& name) {
-    try {
-        return raw::File::CreateExclusive(name);
-    } catch (const std::system_error& e) {
-        if (e.code().value() != EEXIST)
-            throw;
-    }
-    // A leftover of an earlier process with our id: nobody else writes this name.
-    raw::RemoveQuietly(name);
-    return raw::File::CreateExclusive(name);
 }
 
 } // namespace
@@ -88,43 +69,16 @@ void ReadStatsFile() {
 }
 
 void UpdateStatsFile() {
-    // Step 1, open for writing: an existing file must be writable (its permissions carry over),
-    // and the new image goes to a temporary file in the same directory. Nothing is truncated,
-    // so a failure at any later step leaves the old file whole.
-    const std::string temporary = TemporaryName();
-    raw::File out = Checked([&] {
-        bool existed = true;
-        mode_t permissions = 0;
-        try {
-            raw::File old = raw::File::OpenWrite(StatsFileName);
-            permissions = old.Permissions();
-            old.Close();
-        } catch (const std::system_error& e) {
-            if (e.code().value() != ENOENT)
-                throw;
-            existed = false;
-        }
-        raw::File created = CreateTemporary(temporary);
-        if (existed)
-            created.SetPermissions(permissions);
-        return created;
-    });
-
-    try {
-        // Step 2, the in-memory update; it stands even when a later step fails.
-        AddFleetToStats(game.shipStats, game.myShips);
-        // Step 3, the record; step 4, flush, close and put it in place.
-        const auto bytes = EncodeStats(game.shipStats);
-        Checked([&] {
-            out.Write(bytes.data(), bytes.size());
-            out.Sync();
-            out.Close();
-            raw::Rename(temporary, StatsFileName);
-        });
-    } catch (...) {
-        raw::RemoveQuietly(temporary);
-        throw;
-    }
+    // The open: an existing file must be a regular file one may write; the new image is
+    // prepared beside it (or, failing that, in it). Nothing is truncated, so a failure here
+    // leaves the old file whole and the statistics in memory unchanged.
+    std::optional<raw::Replacement> out;
+    Checked([&] { out.emplace(StatsFileName); });
+    // The in-memory update; it stands even when a later step fails.
+    AddFleetToStats(game.shipStats, game.myShips);
+    // The record, flushed, closed and put in place.
+    const auto bytes = EncodeStats(game.shipStats);
+    Checked([&] { out->Commit(bytes.data(), bytes.size()); });
 }
 
 } // namespace aquastrel

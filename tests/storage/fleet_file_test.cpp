@@ -6,9 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace aquastrel {
 namespace {
@@ -16,15 +24,7 @@ namespace {
 using testing::StorageTest;
 namespace fs = std::filesystem;
 
-// The message of the GameError the step raises, or "" when it raises none.
-template <typename Step> std::string MessageOf(Step step) {
-    try {
-        step();
-    } catch (const GameError& e) {
-        return e.what();
-    }
-    return "";
-}
+using testing::MessageOf;
 
 TEST_F(StorageTest, SavedFleetLoadsBackTheSameBoard) {
     const TBoard fleet = testing::SampleFleet();
@@ -99,10 +99,118 @@ ssize_t FullDisk(int, const void*, std::size_t) {
 }
 
 TEST_F(StorageTest, FailedWriteIsACreateFailure) {
-    raw::SetWriteCall(&FullDisk);
+    game.writeCall = FullDisk;
     EXPECT_EQ(MessageOf([] { WriteFleetFile("game.btl", "=1 \r\n"); }),
               "Cannot create file \"" + fs::current_path().string() +
                   "/game.btl\". No space left on device");
+}
+
+// A FIFO, a device or a socket is refused at once, loading and saving alike; nothing waits on a
+// writer or a reader, and nothing is read from a device that never ends.
+TEST_F(StorageTest, NotRegularFilesAreRefusedWithoutWaiting) {
+    testing::FailAfter guard(20);
+    ASSERT_EQ(::mkfifo("pipe.btl", 0666), 0);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, "socket.btl");
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::string here = fs::current_path().string() + "/";
+    for (const std::string path : {"pipe.btl", "socket.btl", "/dev/zero", "/dev/null"}) {
+        const std::string full = path[0] == '/' ? path : here + path;
+        EXPECT_EQ(MessageOf([&] { ReadFleetFile(path); }),
+                  "Cannot open file \"" + full + "\". Not a regular file");
+        EXPECT_EQ(MessageOf([&] { WriteFleetFile(path, "=1 \r\n"); }),
+                  "Cannot create file \"" + full + "\". Not a regular file");
+    }
+    // With a reader waiting on the FIFO, the save could open it: it is refused all the same.
+    const int reader = ::open("pipe.btl", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(MessageOf([] { WriteFleetFile("pipe.btl", "=1 \r\n"); }),
+              "Cannot create file \"" + here + "pipe.btl\". Not a regular file");
+    char byte;
+    EXPECT_LE(::read(reader, &byte, 1), 0);
+    ::close(reader);
+    ::close(socket);
+    EXPECT_TRUE(fs::is_fifo("pipe.btl"));
+    EXPECT_EQ(Entries(), (std::set<std::string>{"pipe.btl", "socket.btl"}));
+}
+
+TEST_F(StorageTest, FleetFileOverOneMebibyteIsRefusedBeforeReading) {
+    const std::string here = fs::current_path().string() + "/";
+    std::string largest(FleetFileLimit, ' ');
+    largest.replace(0, 5, "=4 \r\n");
+    WriteBytes("largest.btl", largest);
+    EXPECT_EQ(ReadFleetFile("largest.btl"), largest);
+    WriteBytes("larger.btl", largest + " ");
+    EXPECT_EQ(MessageOf([] { ReadFleetFile("larger.btl"); }),
+              "Cannot open file \"" + here + "larger.btl\". File too large");
+    std::ofstream("huge.btl").close();
+    fs::resize_file("huge.btl", std::uintmax_t{1} << 32); // sparse: nothing to write
+    EXPECT_EQ(MessageOf([] { ReadFleetFile("huge.btl"); }),
+              "Cannot open file \"" + here + "huge.btl\". File too large");
+}
+
+// A save that fails part-way, as on a full disk, leaves the old file exactly as it was, and no
+// file at all where there was none; no temporary stays behind.
+TEST_F(StorageTest, FailedSaveKeepsTheOldFileWhole) {
+    const std::string old = BuildFleetText(testing::SampleFleet());
+    for (std::size_t allowed : {std::size_t{0}, std::size_t{100}}) {
+        for (bool withOldFile : {false, true}) {
+            SCOPED_TRACE(std::to_string(allowed) + (withOldFile ? " old file" : " no file"));
+            if (withOldFile)
+                WriteBytes("game.btl", old);
+            game.writeCall = [left = allowed](int fd, const void* bytes,
+                                              std::size_t n) mutable -> std::ptrdiff_t {
+                if (left == 0) {
+                    errno = ENOSPC;
+                    return -1;
+                }
+                const std::size_t now = std::min(n, left);
+                left -= now;
+                return ::write(fd, bytes, now);
+            };
+            EXPECT_EQ(MessageOf([] { WriteFleetFile("game.btl", std::string(4096, '=')); }),
+                      "Cannot create file \"" + fs::current_path().string() +
+                          "/game.btl\". No space left on device");
+            game.writeCall = nullptr;
+            if (withOldFile) {
+                EXPECT_EQ(ReadBytes("game.btl"), old);
+                EXPECT_EQ(Entries(), std::set<std::string>{"game.btl"});
+                fs::remove("game.btl");
+            } else {
+                EXPECT_TRUE(Entries().empty());
+            }
+        }
+    }
+}
+
+// A link stays a link and its target gets the new text; the old file's permissions carry over,
+// and a temporary left by a killed save is reused rather than piled up.
+TEST_F(StorageTest, SaveWritesThroughLinksKeepsPermissionsAndReusesTheStray) {
+    fs::create_directory("real");
+    WriteBytes("real/game.btl", "old");
+    fs::permissions("real/game.btl",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    WriteBytes("real/game.btl.tmp", "left by a killed save");
+    fs::create_symlink("real/game.btl", "link.btl");
+    fs::create_symlink("link.btl", "link2.btl");
+    fs::create_symlink("real/new.btl", "dangling.btl");
+
+    WriteFleetFile("link2.btl", "=1 \r\n");
+    WriteFleetFile("dangling.btl", "=2 \r\n");
+    EXPECT_TRUE(fs::is_symlink("link.btl"));
+    EXPECT_TRUE(fs::is_symlink("link2.btl"));
+    EXPECT_TRUE(fs::is_symlink("dangling.btl"));
+    EXPECT_EQ(ReadBytes("real/game.btl"), "=1 \r\n");
+    EXPECT_EQ(ReadBytes("real/new.btl"), "=2 \r\n");
+    EXPECT_EQ(fs::status("real/game.btl").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    std::set<std::string> inReal;
+    for (const auto& entry : fs::directory_iterator("real"))
+        inReal.insert(entry.path().filename().string());
+    EXPECT_EQ(inReal, (std::set<std::string>{"game.btl", "new.btl"}));
 }
 
 } // namespace

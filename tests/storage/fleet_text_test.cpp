@@ -110,9 +110,9 @@ TEST(FleetText, BadTokenIsRefusedAfterWhatCameBefore) {
         {"=1 -2147483649 ", "-2147483649"},
         {"=1 99999999999999999999 ", "99999999999999999999"},
         {"=1 - ", "-"},
-        {"=1 \t2 ", "\t2"},
+        {"=1 \t2 ", "\u24092"},
         {"=1 1.5 ", "1.5"},
-        {"=1 2\r3 ", "2\r3"},
+        {"=1 2\r3 ", "2\u240D3"},
     };
     for (const auto& [line, token] : tokens) {
         SCOPED_TRACE(line);
@@ -129,6 +129,32 @@ TEST(FleetText, BadTokenIsRefusedAfterWhatCameBefore) {
         if (line[0] == '=' && line[1] == '1')
             expected.at(2, 0) = 1;
         EXPECT_EQ(board, expected);
+    }
+}
+
+// The message of a bad token stays short and shows everything in it: a long token is cut to its
+// first 40 characters and "…", and control characters, a NUL among them, appear as symbols.
+TEST(FleetText, BadTokenIsShownShortAndVisible) {
+    const std::string forty(40, 'x');
+    const std::string cyrillic = "\u0436"; // two bytes in UTF-8
+    const std::pair<std::string, std::string> tokens[] = {
+        {forty, forty},
+        {forty + "y", forty + "\u2026"},
+        {std::string(8 << 20, '7') + "x", std::string(40, '7') + "\u2026"},
+        {std::string("a\0b", 3), "a\u2400b"},
+        {"\x01\x1F\x7F", "\u2401\u241F\u2421"},
+        {std::string(39, 'x') + cyrillic + "z", std::string(39, 'x') + "\u2026"},
+        {std::string(38, 'x') + cyrillic + "z", std::string(38, 'x') + cyrillic + "\u2026"},
+    };
+    for (const auto& [token, shown] : tokens) {
+        SCOPED_TRACE(token.size());
+        TBoard board;
+        try {
+            ReadFleetText("=1 " + token + " \r\n", board);
+            ADD_FAILURE() << "accepted";
+        } catch (const GameError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + shown + "' is not a valid integer value");
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace aquastrel {
 namespace {
@@ -18,17 +19,7 @@ namespace {
 using testing::StorageTest;
 namespace fs = std::filesystem;
 
-// Runs the step and returns the code of the InOutError it raised (0 when none), checking the
-// message that goes with it.
-template <typename Step> int InOutCodeOf(Step step) {
-    try {
-        step();
-    } catch (const InOutError& e) {
-        EXPECT_EQ(e.what(), InOutMessage(e.code()));
-        return e.code();
-    }
-    return 0;
-}
+using testing::InOutCodeOf;
 
 StatsGrid Marked() {
     StatsGrid stats{};
@@ -136,17 +127,6 @@ TEST_F(StorageTest, DirectoryNamedLikeTheFileReadsAsNoneAndCannotBeUpdated) {
     EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
 }
 
-// Root may write anywhere; for everybody else a directory without write permission refuses
-// the new file at the open.
-TEST_F(StorageTest, UnwritableDirectoryIsAccessDeniedBeforeTheUpdate) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop root";
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    game.myShips = testing::SampleFleet();
-    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
-    EXPECT_EQ(game.shipStats, StatsGrid{});
-}
-
 // The new file replaces the old one under the same permissions, as rewriting it in place would.
 TEST_F(StorageTest, UpdateKeepsThePermissionsOfTheFile) {
     WriteBytes(StatsFileName, std::string(800, '\0'));
@@ -154,6 +134,37 @@ TEST_F(StorageTest, UpdateKeepsThePermissionsOfTheFile) {
     fs::permissions(StatsFileName, mode);
     UpdateStatsFile();
     EXPECT_EQ(fs::status(StatsFileName).permissions(), mode);
+}
+
+// A FIFO named like the file would block the read for ever: it is refused at once, at the read
+// and at the update, and stays what it is.
+TEST_F(StorageTest, FifoNamedLikeTheFileIsAccessDeniedWithoutWaiting) {
+    testing::FailAfter guard(20);
+    ASSERT_EQ(::mkfifo(StatsFileName, 0666), 0);
+    EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
+    game.myShips = testing::SampleFleet();
+    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+    EXPECT_EQ(game.shipStats, StatsGrid{});
+    EXPECT_TRUE(fs::is_fifo(StatsFileName));
+    EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
+}
+
+// A link named "f1.stt" stays a link and its target is updated; a stray temporary of a killed
+// save beside the target is reused.
+TEST_F(StorageTest, UpdateWritesThroughALinkAndReusesTheStray) {
+    fs::create_directory("keep");
+    WriteBytes("keep/stats", Image(Marked()));
+    WriteBytes("keep/stats.tmp", "left by a killed save");
+    fs::create_symlink("keep/stats", StatsFileName);
+    ReadStatsFile();
+    game.myShips.at(2, 2) = 1;
+    UpdateStatsFile();
+    StatsGrid expected = Marked();
+    expected[2][2] = 22.6;
+    EXPECT_TRUE(fs::is_symlink(StatsFileName));
+    EXPECT_EQ(ReadBytes("keep/stats"), Image(expected));
+    EXPECT_EQ(Entries(), (std::set<std::string>{StatsFileName, "keep"}));
+    EXPECT_FALSE(fs::exists("keep/stats.tmp"));
 }
 
 } // namespace

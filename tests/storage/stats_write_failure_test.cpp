@@ -60,7 +60,7 @@ TEST_P(StatsWriteFailure, OldFileStaysWhole) {
         game.myShips = testing::SampleFleet();
         allowed = f.allowed;
         failure = f.err;
-        raw::SetWriteCall(&LimitedWrite);
+        game.writeCall = LimitedWrite;
         try {
             UpdateStatsFile();
             ADD_FAILURE() << "the update went through";
@@ -68,7 +68,7 @@ TEST_P(StatsWriteFailure, OldFileStaysWhole) {
             EXPECT_EQ(e.code(), f.code);
             EXPECT_STREQ(e.what(), f.message);
         }
-        raw::SetWriteCall(&::write);
+        game.writeCall = nullptr;
         EXPECT_EQ(game.shipStats[0][2], 0.4); // the update in memory came before the write
         if (withOldFile) {
             EXPECT_EQ(ReadBytes(StatsFileName), oldBytes);
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(, StatsWriteFailure,
                                            WriteFailure{799, EFBIG, EFBIG, "I/O error 27"}));
 
 TEST_F(StorageTest, ShortWritesAreCarriedOn) {
-    raw::SetWriteCall(&TrickleWrite);
+    game.writeCall = TrickleWrite;
     game.myShips = testing::SampleFleet();
     UpdateStatsFile();
     const auto image = EncodeStats(game.shipStats);

@@ -1,6 +1,7 @@
 // Helpers of the storage tests: a fresh working directory per test, file bytes, a fixed fleet.
 #pragma once
 
+#include "model/errors.h"
 #include "model/game.h"
 #include "storage/raw_file.h"
 
@@ -30,7 +31,6 @@ protected:
         std::filesystem::current_path(dir_);
     }
     void TearDown() override {
-        raw::SetWriteCall(&::write);
         std::filesystem::current_path(home_);
         std::error_code ec;
         std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
@@ -55,6 +55,37 @@ protected:
 
     std::filesystem::path home_;
     std::filesystem::path dir_;
+};
+
+// The message of the GameError the step raises, or "" when it raises none.
+template <typename Step> std::string MessageOf(Step step) {
+    try {
+        step();
+    } catch (const GameError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+// The code of the InOutError the step raises (0 when none), checking the message that goes with
+// it.
+template <typename Step> int InOutCodeOf(Step step) {
+    try {
+        step();
+    } catch (const InOutError& e) {
+        EXPECT_EQ(e.what(), InOutMessage(e.code()));
+        return e.code();
+    }
+    return 0;
+}
+
+// Ends the test process when the test is still running after the given seconds, so that a file
+// step that blocks fails the test at once instead of hanging the suite.
+class FailAfter {
+public:
+    explicit FailAfter(unsigned seconds) { ::alarm(seconds); }
+    FailAfter(const FailAfter&) = delete;
+    ~FailAfter() { ::alarm(0); }
 };
 
 // A legal fleet of ten ships, no two touching.

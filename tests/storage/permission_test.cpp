@@ -1,0 +1,110 @@
+// What a player without special rights meets: folders and files that permissions close. Each
+// case acts as the unprivileged user (see unprivileged.h), so it runs as root too.
+#include "model/errors.h"
+#include "storage/fleet_file.h"
+#include "storage/stats_file.h"
+#include "storage_testing.h"
+#include "unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+
+namespace aquastrel {
+namespace {
+
+using testing::InOutCodeOf;
+using testing::MessageOf;
+using testing::RunUnprivileged;
+using testing::StorageTest;
+namespace fs = std::filesystem;
+
+std::string Image(const StatsGrid& stats) {
+    const auto bytes = EncodeStats(stats);
+    return {bytes.begin(), bytes.end()};
+}
+
+StatsGrid WithFleet(StatsGrid stats) {
+    AddFleetToStats(stats, testing::SampleFleet());
+    return stats;
+}
+
+constexpr auto ReadAndEnter = fs::perms::owner_read | fs::perms::owner_exec;
+
+// No new file can be made beside a writable f1.stt: the update writes it in place.
+TEST_F(StorageTest, UnwritableFolderWithWritableStatsFileIsUpdatedInPlace) {
+    RunUnprivileged([this] {
+        StatsGrid old{};
+        old[1][1] = 0.3;
+        WriteBytes(StatsFileName, Image(old));
+        fs::permissions(StatsFileName, fs::perms::owner_read | fs::perms::owner_write);
+        fs::permissions(dir_, ReadAndEnter);
+        ReadStatsFile();
+        game.myShips = testing::SampleFleet();
+        UpdateStatsFile();
+        EXPECT_EQ(ReadBytes(StatsFileName), Image(WithFleet(old)));
+        EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
+        EXPECT_EQ(fs::status(StatsFileName).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+    });
+}
+
+TEST_F(StorageTest, UnwritableFolderWithoutStatsFileIsAccessDeniedBeforeTheUpdate) {
+    RunUnprivileged([this] {
+        fs::permissions(dir_, ReadAndEnter);
+        game.myShips = testing::SampleFleet();
+        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(game.shipStats, StatsGrid{});
+        EXPECT_TRUE(Entries().empty());
+    });
+}
+
+// A file of somebody else's that one may only read: refused at the read and at the update, even
+// though the folder would let a new file be renamed over it.
+TEST_F(StorageTest, StatsFileOneMayOnlyReadIsAccessDenied) {
+    const std::string image = Image(WithFleet({}));
+    WriteBytes(StatsFileName, image);
+    fs::permissions(StatsFileName, fs::perms::owner_read | fs::perms::owner_write |
+                                       fs::perms::group_read | fs::perms::others_read);
+    RunUnprivileged([&] {
+        EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
+        game.myShips = testing::SampleFleet();
+        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(game.shipStats, StatsGrid{});
+        EXPECT_EQ(ReadBytes(StatsFileName), image);
+        EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
+    });
+}
+
+TEST_F(StorageTest, FleetFileOneMayOnlyReadIsNotReplaced) {
+    WriteBytes("theirs.btl", "old");
+    fs::permissions("theirs.btl",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    RunUnprivileged([&] {
+        WriteBytes("mine.btl", "old");
+        fs::permissions("mine.btl", fs::perms::owner_read);
+        for (const std::string name : {"theirs.btl", "mine.btl"}) {
+            EXPECT_EQ(MessageOf([&] { WriteFleetFile(name, "=1 \r\n"); }),
+                      "Cannot create file \"" + (dir_ / name).string() + "\". Permission denied");
+            EXPECT_EQ(ReadBytes(name), "old");
+        }
+        EXPECT_EQ(Entries(), (std::set<std::string>{"mine.btl", "theirs.btl"}));
+    });
+}
+
+TEST_F(StorageTest, FleetFileInUnwritableFolderIsSavedInPlace) {
+    RunUnprivileged([this] {
+        WriteBytes("game.btl", std::string(500, 'x'));
+        fs::permissions(dir_, ReadAndEnter);
+        WriteFleetFile("game.btl", "=1 \r\n");
+        EXPECT_EQ(ReadBytes("game.btl"), "=1 \r\n");
+        EXPECT_EQ(MessageOf([] { WriteFleetFile("new.btl", ""); }),
+                  "Cannot create file \"" + (dir_ / "new.btl").string() + "\". Permission denied");
+        EXPECT_EQ(Entries(), std::set<std::string>{"game.btl"});
+    });
+}
+
+} // namespace
+} // namespace aquastrel
