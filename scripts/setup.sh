@@ -8,6 +8,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    clang libclang-rt-14-dev
     "$@"
 )
 
