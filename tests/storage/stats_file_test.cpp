@@ -136,17 +136,25 @@ TEST_F(StorageTest, UpdateKeepsThePermissionsOfTheFile) {
     EXPECT_EQ(fs::status(StatsFileName).permissions(), mode);
 }
 
-// A FIFO named like the file would block the read for ever: it is refused at once, at the read
-// and at the update, and stays what it is.
-TEST_F(StorageTest, FifoNamedLikeTheFileIsAccessDeniedWithoutWaiting) {
+// A FIFO named like the file would block the read for ever, a device never ends: each is refused
+// at once, at the read and at the update, and stays what it is.
+TEST_F(StorageTest, FifoOrDeviceNamedLikeTheFileIsAccessDeniedWithoutWaiting) {
     testing::FailAfter guard(20);
-    ASSERT_EQ(::mkfifo(StatsFileName, 0666), 0);
-    EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
-    game.myShips = testing::SampleFleet();
-    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
-    EXPECT_EQ(game.shipStats, StatsGrid{});
-    EXPECT_TRUE(fs::is_fifo(StatsFileName));
-    EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
+        game = Game{};
+        if (fifo)
+            ASSERT_EQ(::mkfifo(StatsFileName, 0666), 0);
+        else
+            fs::create_symlink("/dev/zero", StatsFileName);
+        EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
+        game.myShips = testing::SampleFleet();
+        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(game.shipStats, StatsGrid{});
+        EXPECT_EQ(fs::is_fifo(fs::symlink_status(StatsFileName)), fifo);
+        EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
+        fs::remove(StatsFileName);
+    }
 }
 
 // A link named "f1.stt" stays a link and its target is updated; a stray temporary of a killed
