@@ -172,6 +172,7 @@ TEST_F(HuntTest, HitOnALargerShipIsWoundedAndTheSameTurnProbesAroundIt) {
     EXPECT_EQ(Turn(), (Cells{{4, 4}, {3, 4}, {2, 4}}));
     EXPECT_EQ(CellColor(4, 4), WoundedColor);
     EXPECT_EQ(game.aiMode, amFollow);
+    EXPECT_EQ(game.hitDist, 1);
 
     game = Game{};
     DrawEmptyFields();

@@ -84,8 +84,13 @@ TEST_P(ShipAttackTest, SinksTheShipWithTheExpectedShotsOfEachTurn) {
     game.cHits = FleetShipCells - c.ship.size;
     game.random.Script({c.firstHit.row, c.firstHit.col});
 
-    for (std::size_t t = 0; t < c.turns.size(); ++t)
+    for (std::size_t t = 0; t < c.turns.size(); ++t) {
         EXPECT_EQ(Turn(), c.turns[t]) << "turn " << t + 1;
+        // A following shot that misses takes the walk back to the cell next to the first hit.
+        if (t + 1 < c.turns.size() && game.aiMode == amFollow) {
+            EXPECT_EQ(game.hitDist, 1) << "turn " << t + 1;
+        }
+    }
 
     EXPECT_EQ(game.cHits, FleetShipCells);
     EXPECT_EQ(game.aiMode, amHunt);
