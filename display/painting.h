@@ -1,7 +1,9 @@
 // Painting the field pictures: empty fields, miss dots, filled cells, grid-sparing fills, fleet.
 #pragma once
 
-#include "display/field_picture.h"
+#include "display/cell_geometry.h"
+#include "display/colors.h"
+#include "model/field_picture.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Outlining sunk ships and reading miss dots back from a picture.
 #pragma once
 
-#include "display/field_picture.h"
 #include "model/board.h"
+#include "model/field_picture.h"
 
 #include <cstdint>
 

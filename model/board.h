@@ -41,6 +41,14 @@ inline constexpr int FleetShipCells = 20;
 
 using SizeCounters = std::array<std::int32_t, 4>;
 
+// A field cell, row first as TBoard::at takes it; procedures that take the two coordinates one
+// by one take the column first.
+struct TCell {
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    bool operator==(const TCell&) const = default;
+};
+
 inline constexpr bool InField(int row, int col) {
     return row >= 0 && row < FieldSize && col >= 0 && col < FieldSize;
 }

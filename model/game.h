@@ -2,8 +2,9 @@
 // everything with `game = Game{};`.
 #pragma once
 
-#include "display/field_picture.h"
 #include "model/board.h"
+#include "model/computer_shots.h"
+#include "model/field_picture.h"
 #include "model/random_source.h"
 
 #include <array>
@@ -45,6 +46,7 @@ struct Game {
     std::int32_t hitDist = 0;
     std::int32_t shipHits = 0;
     TDirSet triedDirs;
+    TComputerShots computerShots;
 
     // The two field pictures: the player's field and the computer's field.
     TFieldPicture myField{MyFieldWidth, MyFieldHeight};

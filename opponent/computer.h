@@ -1,8 +1,8 @@
 // The computer's shooting: whole turns, hunting, probing and following a hit.
 #pragma once
 
-#include "display/field_picture.h"
 #include "model/board.h"
+#include "model/field_picture.h"
 
 #include <cstdint>
 

@@ -8,11 +8,6 @@ namespace aquastrel {
 
 namespace {
 
-struct TCell {
-    std::int32_t row;
-    std::int32_t col;
-};
-
 TCell CellAt(std::int32_t r0, std::int32_t c0, std::int32_t dir, std::int32_t dist) {
     const TStep step = StepOf(dir);
     return {r0 + dist * step.dRow, c0 + dist * step.dCol};

@@ -8,19 +8,9 @@
 
 namespace aquastrel {
 
-namespace {
-
-std::int64_t shotCount = 0;
-std::int32_t lastRow = 0;
-std::int32_t lastCol = 0;
-ShotObserver observer;
-
-} // namespace
-
 void NoteShot(std::int32_t row, std::int32_t col) {
-    ++shotCount;
-    lastRow = row;
-    lastCol = col;
+    game.computerShots.count += 1;
+    game.computerShots.last = {row, col};
 }
 
 void GiveUpShip(bool& hit) {
@@ -28,17 +18,18 @@ void GiveUpShip(bool& hit) {
     hit = true;
 }
 
-void SetShotObserver(ShotObserver newObserver) {
-    observer = std::move(newObserver);
+void SetShotObserver(ShotObserver observer) {
+    game.computerShots.observer = std::move(observer);
 }
 
 std::int64_t ComputerShotCount() {
-    return shotCount;
+    return game.computerShots.count;
 }
 
 void TellObserver() {
-    if (observer)
-        observer(lastRow, lastCol);
+    const TComputerShots& shots = game.computerShots;
+    if (shots.observer)
+        shots.observer(shots.last.row, shots.last.col);
 }
 
 } // namespace aquastrel

@@ -133,7 +133,4 @@ private:
     bool centred_ = false;
 };
 
-// The process-wide reference to the one window, set while it exists.
-extern TfmBattle* fmBattle;
-
 } // namespace aquastrel

@@ -20,8 +20,6 @@
 
 namespace aquastrel {
 
-TfmBattle* fmBattle = nullptr;
-
 namespace {
 
 template <typename Widget> Widget* Named(Widget* widget, const char* name) {
@@ -81,7 +79,6 @@ QFrame* MakeNamedPanel(QWidget* parent, const char* name, QRect at, Bevel bevel,
 TfmBattle::TfmBattle(IDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent)
     , dialogs_(dialogs) {
-    fmBattle = this;
     setObjectName(QStringLiteral("fmBattle"));
     setWindowTitle(ProgramTitle);
     setWindowIcon(SteamshipIcon());

@@ -2,7 +2,7 @@
 // and reports mouse presses and releases with their positions, and a filled rectangle.
 #pragma once
 
-#include "display/field_picture.h"
+#include "model/field_picture.h"
 
 #include <QColor>
 #include <QWidget>

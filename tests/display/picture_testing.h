@@ -1,7 +1,6 @@
 // Helpers for display tests: building expected pictures by hand and comparing whole pictures.
 #pragma once
 
-#include "display/field_picture.h"
 #include "display/painting.h"
 #include "model/game.h"
 

@@ -2,7 +2,7 @@
 // directory, with scripted dialogs; helpers that press, release and click like a person.
 #pragma once
 
-#include "display/field_picture.h"
+#include "display/painting.h"
 #include "model/game.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "ui/battle_window.h"

@@ -19,13 +19,6 @@ struct TColor {
 // A pixel read: empty outside the raster, so it equals none of the field colours.
 using TPixel = std::optional<TColor>;
 
-inline constexpr TColor WaterColor{0, 255, 255};
-inline constexpr TColor GridColor{0, 0, 128};
-inline constexpr TColor ShipColor{0, 128, 128};
-inline constexpr TColor WoundedColor{238, 180, 34};
-inline constexpr TColor SunkColor{205, 38, 38};
-inline constexpr TColor BlankColor{255, 255, 255};
-
 class TFieldPicture {
 public:
     TFieldPicture(int width, int height)
@@ -135,33 +128,10 @@ inline void SetPixel(TFieldPicture& picture, int x, int y, TColor c) {
     picture.Set(x, y, c);
 }
 
-// Cell geometry: 21-pixel pitch, 20 x 20 interior, 5 x 5 dot square.
-inline constexpr int CellPitch = 21;
+// The sizes of the two field pictures in pixels: the player's field and the computer's field.
 inline constexpr int MyFieldWidth = 210;
 inline constexpr int MyFieldHeight = 210;
 inline constexpr int CFieldWidth = 210;
 inline constexpr int CFieldHeight = 209;
-
-inline constexpr int CellLeft(int col) {
-    return CellPitch * col + 1;
-}
-inline constexpr int CellRight(int col) {
-    return CellPitch * col + 20;
-}
-inline constexpr int CellTop(int row) {
-    return CellPitch * row + 1;
-}
-inline constexpr int CellBottom(int row) {
-    return CellPitch * row + 20;
-}
-// The 5 x 5 dot square starts 8 pixels into the cell's pitch on both axes.
-inline constexpr int DotStart(int index) {
-    return CellPitch * index + 8;
-}
-inline constexpr int DotSide = 5;
-// The cell a pixel belongs to: grid lines go with the cell to their right or below.
-inline constexpr int CellOfPixel(int coordinate) {
-    return coordinate / CellPitch;
-}
 
 } // namespace aquastrel
