@@ -3,7 +3,7 @@
 # "f1.stt" is kept in the directory this script is started from.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" --game
 cmake -S "$root" --preset release >/dev/null
 cmake --build "$root/build/release" --target aquastrel
 exec "$root/build/release/ui/aquastrel" "$@"

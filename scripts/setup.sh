@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Аквастрел needs, where they are missing.
+# Installs the Debian packages that building and testing Аквастрел needs, where they are missing;
+# with "--game" first, only those that building and playing the game needs (scripts/play.sh).
 # As root it runs apt-get directly, otherwise through sudo; with neither it prints the exact
 # command to run and stops. Extra package names may be given as arguments.
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev libboost-dev
+game_packages=(
+    cmake ninja-build g++ pkg-config libboost-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
-    clang libclang-rt-14-dev
-    "$@"
 )
+# The tests, the benchmarks, the fuzz targets and the icon renderer of the installable game.
+test_packages=(
+    libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
+    clang libclang-rt-14-dev
+)
+
+packages=("${game_packages[@]}")
+if [ "${1:-}" = --game ]; then
+    shift
+else
+    packages+=("${test_packages[@]}")
+fi
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

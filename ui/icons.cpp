@@ -120,6 +120,14 @@ QIcon SailingShipIcon() {
     return Sizes(DrawSailingShip, IconGrid, {16, 32, 48, 64});
 }
 
+void PaintSailingShip(QPainter& p, double side) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / IconGrid, side / IconGrid);
+    DrawSailingShip(p);
+    p.restore();
+}
+
 QIcon CheckMarkGlyph() {
     return Sizes(DrawCheckMark, GlyphGrid, {16, 32});
 }

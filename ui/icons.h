@@ -4,10 +4,15 @@
 
 #include <QIcon>
 
+class QPainter;
+
 namespace aquastrel {
 
 QIcon SteamshipIcon();
 QIcon SailingShipIcon();
+// The program's sailing ship on a square of the given side, as the window's icon draws it; the
+// icon files of the installed program are rendered from this too.
+void PaintSailingShip(QPainter& p, double side);
 QIcon CheckMarkGlyph();
 QIcon RetryGlyph();
 

@@ -1,0 +1,24 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Debian package, made by "cpack -G DEB" from the install rules (scripts/package.sh).
+set(CPACK_PACKAGE_NAME aquastrel)
+set(CPACK_PACKAGE_VENDOR "The Аквастрел developers")
+set(CPACK_PACKAGE_CONTACT "The Аквастрел developers <aquastrel@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "sea battle against the computer")
+# The extended description: CPack puts the summary above it and indents it for the control file.
+file(READ ${CMAKE_CURRENT_LIST_DIR}/description CPACK_DEBIAN_PACKAGE_DESCRIPTION)
+set(CPACK_PACKAGE_HOMEPAGE_URL ${AQUASTREL_HOMEPAGE})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${AQUASTREL_DEBIAN_REVISION})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt finds its windowing plugins at run time, so no library dependency brings them in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+
+include(CPack)
