@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's sailing ship into the icon files of a hicolor theme folder, so that the
 // icons a desktop shows for the installed game are the very drawing its window uses:
-//   render_icons OUTPUT_DIR ICON_NAME
-// writes OUTPUT_DIR/NxN/apps/ICON_NAME.png for each size and
+//   render_icons OUTPUT_DIR ICON_NAME SIDE...
+// writes OUTPUT_DIR/NxN/apps/ICON_NAME.png for each side N given and
 // OUTPUT_DIR/scalable/apps/ICON_NAME.svg.
 #include "ui/icons.h"
 
@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int PngSides[] = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr int SvgSide = 256;
 
 bool MakeFolder(const QString& folder) {
@@ -64,14 +63,21 @@ bool WriteSvg(const QString& root, const QString& name) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: render_icons OUTPUT_DIR ICON_NAME\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: render_icons OUTPUT_DIR ICON_NAME SIDE...\n");
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
     const QString name = QString::fromLocal8Bit(argv[2]);
     bool ok = WriteSvg(root, name);
-    for (int side : PngSides)
+    for (int i = 3; i < argc; ++i) {
+        bool number = false;
+        const int side = QString::fromLocal8Bit(argv[i]).toInt(&number);
+        if (!number || side < 1 || side > 4096) {
+            std::fprintf(stderr, "render_icons: %s is not a side in pixels\n", argv[i]);
+            return 2;
+        }
         ok = WritePng(root, name, side) && ok;
+    }
     return ok ? 0 : 1;
 }
