@@ -19,19 +19,13 @@ inline constexpr std::int32_t Water = 0;
 inline constexpr std::int32_t MissMark = -5;
 
 // Orientation of a ship.
-inline constexpr std::int32_t orHorizontal = 1;
-inline constexpr std::int32_t orVertical = 2;
+enum TOrientation : std::int32_t { orHorizontal = 1, orVertical = 2 };
 
 // The computer's shooting modes.
-inline constexpr std::int32_t amHunt = 1;
-inline constexpr std::int32_t amProbe = 2;
-inline constexpr std::int32_t amFollow = 3;
+enum TAiMode : std::int32_t { amHunt = 1, amProbe = 2, amFollow = 3 };
 
 // Directions of probing and following, clockwise.
-inline constexpr std::int32_t drUp = 1;
-inline constexpr std::int32_t drRight = 2;
-inline constexpr std::int32_t drDown = 3;
-inline constexpr std::int32_t drLeft = 4;
+enum TDirection : std::int32_t { drUp = 1, drRight = 2, drDown = 3, drLeft = 4 };
 
 // The fleet in the order it is placed at random, and how many ships each size has
 // (indexed by size - 1).
@@ -77,16 +71,16 @@ struct TBoard {
 // The set of directions already tried around a first hit.
 class TDirSet {
 public:
-    void Include(std::int32_t dir) { bits_ |= Bit(dir); }
-    void Exclude(std::int32_t dir) { bits_ &= static_cast<std::uint8_t>(~Bit(dir)); }
-    bool Contains(std::int32_t dir) const { return (bits_ & Bit(dir)) != 0; }
+    void Include(TDirection dir) { bits_ |= Bit(dir); }
+    void Exclude(TDirection dir) { bits_ &= static_cast<std::uint8_t>(~Bit(dir)); }
+    bool Contains(TDirection dir) const { return (bits_ & Bit(dir)) != 0; }
     bool IsEmpty() const { return bits_ == 0; }
     bool IsFull() const { return bits_ == 0x0F; }
     void Clear() { bits_ = 0; }
     bool operator==(const TDirSet&) const = default;
 
 private:
-    static std::uint8_t Bit(std::int32_t dir) {
+    static std::uint8_t Bit(TDirection dir) {
         assert(dir >= drUp && dir <= drLeft);
         return static_cast<std::uint8_t>(1u << (dir - 1));
     }

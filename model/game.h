@@ -38,11 +38,11 @@ struct Game {
     std::int32_t myHits = 0;
 
     // The computer's shooting state, carried from shot to shot and turn to turn.
-    std::int32_t aiMode = 0;
+    TAiMode aiMode = amHunt;
     std::int32_t targetRow = 0;
     std::int32_t targetCol = 0;
-    std::int32_t probeDir = 0;
-    std::int32_t followDir = 0;
+    TDirection probeDir = drUp;
+    TDirection followDir = drUp;
     std::int32_t hitDist = 0;
     std::int32_t shipHits = 0;
     TDirSet triedDirs;

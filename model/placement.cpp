@@ -2,28 +2,35 @@
 
 #include "model/game.h"
 
+#include <cassert>
+
 namespace aquastrel {
 
-bool FitsOnBoard(std::int32_t col, std::int32_t row, std::int32_t k, std::int32_t orient) {
-    if (orient == orHorizontal)
+bool FitsOnBoard(std::int32_t col, std::int32_t row, std::int32_t k, TOrientation orient) {
+    switch (orient) {
+    case orHorizontal:
         return col + k <= FieldSize - 1;
-    if (orient == orVertical)
+    case orVertical:
         return row + k <= FieldSize - 1;
-    return true;
+    }
+    return false;
 }
 
-bool CanPlace(std::int32_t col, std::int32_t row, std::int32_t k, std::int32_t orient,
+bool CanPlace(std::int32_t col, std::int32_t row, std::int32_t k, TOrientation orient,
               const TBoard& board) {
     int lastRow;
     int lastCol;
-    if (orient == orHorizontal) {
+    switch (orient) {
+    case orHorizontal:
         lastRow = row + 1;
         lastCol = col + k + 1;
-    } else if (orient == orVertical) {
+        break;
+    case orVertical:
         lastRow = row + k + 1;
         lastCol = col + 1;
-    } else {
-        return true;
+        break;
+    default:
+        return false;
     }
     const int firstRow = row - 1;
     const int firstCol = col - 1;
@@ -41,7 +48,8 @@ bool HasShipsLeft(std::int32_t k) {
 }
 
 void WriteShip(TBoard& board, std::int32_t col, std::int32_t row, std::int32_t k,
-               std::int32_t orient) {
+               TOrientation orient) {
+    assert(orient == orHorizontal || orient == orVertical);
     for (int i = 0; i <= k; ++i) {
         if (orient == orHorizontal)
             board.at(row, col + i) = k + 1;
@@ -58,7 +66,7 @@ void PlaceFleetAtRandom(TBoard& board) {
         for (;;) {
             const std::int32_t col = random.Draw(FieldSize);
             const std::int32_t row = random.Draw(FieldSize);
-            const std::int32_t orient = random.Draw(2) + 1;
+            const TOrientation orient = random.Draw(2) == 0 ? orHorizontal : orVertical;
             if (CanPlace(col, row, k, orient, board) && FitsOnBoard(col, row, k, orient)) {
                 WriteShip(board, col, row, k, orient);
                 break;

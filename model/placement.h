@@ -8,11 +8,12 @@
 namespace aquastrel {
 
 // The ship's far end lies on the field (k is the size less one).
-bool FitsOnBoard(std::int32_t col, std::int32_t row, std::int32_t k, std::int32_t orient);
+bool FitsOnBoard(std::int32_t col, std::int32_t row, std::int32_t k, TOrientation orient);
 // Every cell of the ship's box (the ship and its eight-neighbourhood) holds water. Never reads
 // outside the board: a box that would reach past it answers false.
-bool CanPlace(std::int32_t col, std::int32_t row, std::int32_t k, std::int32_t orient,
+bool CanPlace(std::int32_t col, std::int32_t row, std::int32_t k, TOrientation orient,
               const TBoard& board);
+// (Both answer false for an orientation that is neither of the two.)
 // The player still has a ship of size k + 1 to place by hand.
 bool HasShipsLeft(std::int32_t k);
 // Reseeds the game's random source from the clock and places the ten ships one by one, each at
@@ -21,6 +22,6 @@ void PlaceFleetAtRandom(TBoard& board);
 
 // Writes a ship of size k + 1 into the board at a position given as above.
 void WriteShip(TBoard& board, std::int32_t col, std::int32_t row, std::int32_t k,
-               std::int32_t orient);
+               TOrientation orient);
 
 } // namespace aquastrel

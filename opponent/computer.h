@@ -16,7 +16,8 @@ inline constexpr std::int32_t OddHitMark = -6;
 // starts with 20 hits on either side fires nothing, and so does one with no field cell unknown.
 void ComputerTurn();
 // One hunting shot at a random cell that passes the fit test (strategy 2 may redirect it).
-void HuntShot(TFieldPicture& picture, bool& hit);
+// Returns whether it hit; false also when no field cell is left to shoot at.
+bool HuntShot(TFieldPicture& picture);
 // Sets targetRow and targetCol from the drawn cell, by strategy.
 void ChooseTarget(std::int32_t row, std::int32_t col);
 // The largest size, 1 to 4, among the player's ships afloat.
@@ -25,10 +26,11 @@ std::int32_t LargestAfloat();
 bool LargestShipFits(std::int32_t row, std::int32_t col);
 // Whether cShots holds 0 at the cell.
 bool NotShotYet(std::int32_t row, std::int32_t col);
-// Shoots one open neighbour of the first hit, turning clockwise from dir; dir returns the
-// direction shot.
-void ProbeShot(TFieldPicture& picture, bool& hit, std::int32_t& dir);
-// Shoots one cell on the line through the first hit.
-void FollowShot(TFieldPicture& picture, bool& hit, std::int32_t dir, TBoard& board);
+// Shoots one open neighbour of the first hit, turning clockwise from dir, and sets dir to the
+// direction shot. Returns whether the turn goes on: a hit, or the ship given up without a shot.
+bool ProbeShot(TFieldPicture& picture, TDirection& dir);
+// Shoots one cell on the line through the first hit in direction dir, or on its far side.
+// Returns whether the turn goes on, as ProbeShot.
+bool FollowShot(TFieldPicture& picture, TDirection dir);
 
 } // namespace aquastrel

@@ -9,32 +9,33 @@ namespace aquastrel {
 namespace {
 
 // The lowest direction code not yet tried around the first hit.
-std::int32_t FirstUntried(const TDirSet& tried) {
-    for (std::int32_t dir = drUp; dir <= drLeft; ++dir)
+TDirection FirstUntried(const TDirSet& tried) {
+    for (const TDirection dir : {drUp, drRight, drDown, drLeft})
         if (!tried.Contains(dir))
             return dir;
     return drUp;
 }
 
-void HuntPass(bool& hit) {
+bool HuntPass() {
     game.aiMode = amHunt;
     game.hitDist = 0;
     game.shipHits = 0;
-    HuntShot(game.myField, hit);
+    return HuntShot(game.myField);
 }
 
-void ProbePass(bool& hit) {
+bool ProbePass() {
     game.probeDir = FirstUntried(game.triedDirs);
-    ProbeShot(game.myField, hit, game.probeDir);
+    const bool goOn = ProbeShot(game.myField, game.probeDir);
     game.triedDirs.Include(game.probeDir);
     if (game.triedDirs.IsFull())
         game.triedDirs.Clear();
+    return goOn;
 }
 
-void FollowPass(bool& hit) {
+bool FollowPass() {
     game.triedDirs.Clear();
     game.followDir = game.probeDir;
-    FollowShot(game.myField, hit, game.followDir, game.cShots);
+    return FollowShot(game.myField, game.followDir);
 }
 
 bool EitherSideWon() {
@@ -47,18 +48,18 @@ void ComputerTurn() {
     // A game already decided has nothing left for the computer to shoot at.
     if (EitherSideWon())
         return;
-    bool hit = true;
+    bool goOn = true;
     do {
         const std::int64_t shotsBefore = ComputerShotCount();
         switch (game.aiMode) {
         case amProbe:
-            ProbePass(hit);
+            goOn = ProbePass();
             break;
         case amFollow:
-            FollowPass(hit);
+            goOn = FollowPass();
             break;
         default:
-            HuntPass(hit);
+            goOn = HuntPass();
             break;
         }
         MarkSunkShips(3, game.cShots, game.myField);
@@ -67,7 +68,7 @@ void ComputerTurn() {
         SyncMisses(game.myField, game.cShots);
         if (ComputerShotCount() != shotsBefore)
             TellObserver();
-    } while (hit && !EitherSideWon());
+    } while (goOn && !EitherSideWon());
 }
 
 } // namespace aquastrel

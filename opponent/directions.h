@@ -12,11 +12,7 @@ struct TStep {
     int dCol;
 };
 
-inline constexpr bool IsDirection(std::int32_t dir) {
-    return dir >= drUp && dir <= drLeft;
-}
-
-inline constexpr TStep StepOf(std::int32_t dir) {
+inline constexpr TStep StepOf(TDirection dir) {
     switch (dir) {
     case drUp:
         return {-1, 0};
@@ -24,19 +20,20 @@ inline constexpr TStep StepOf(std::int32_t dir) {
         return {0, 1};
     case drDown:
         return {1, 0};
-    default:
-        return {0, -1};
+    case drLeft:
+        break;
     }
+    return {0, -1};
 }
 
 // drUp -> drRight -> drDown -> drLeft -> drUp.
-inline constexpr std::int32_t Clockwise(std::int32_t dir) {
-    return dir % 4 + 1;
+inline constexpr TDirection Clockwise(TDirection dir) {
+    return static_cast<TDirection>(dir % 4 + 1);
 }
 
 // drUp <-> drDown, drRight <-> drLeft.
-inline constexpr std::int32_t Opposite(std::int32_t dir) {
-    return (dir + 1) % 4 + 1;
+inline constexpr TDirection Opposite(TDirection dir) {
+    return static_cast<TDirection>((dir + 1) % 4 + 1);
 }
 
 } // namespace aquastrel

@@ -8,17 +8,17 @@ namespace aquastrel {
 
 namespace {
 
-TCell CellAt(std::int32_t r0, std::int32_t c0, std::int32_t dir, std::int32_t dist) {
+TCell CellAt(std::int32_t r0, std::int32_t c0, TDirection dir, std::int32_t dist) {
     const TStep step = StepOf(dir);
     return {r0 + dist * step.dRow, c0 + dist * step.dCol};
 }
 
-// Off the field or already known on the board.
-bool Blocked(const TBoard& board, TCell x) {
-    return !InField(x.row, x.col) || board.at(x.row, x.col) != 0;
+// Off the field or already known.
+bool Blocked(TCell x) {
+    return !InField(x.row, x.col) || game.cShots.at(x.row, x.col) != 0;
 }
 
-void IncludeAcross(std::int32_t dir) {
+void IncludeAcross(TDirection dir) {
     if (dir == drUp || dir == drDown) {
         game.triedDirs.Include(drRight);
         game.triedDirs.Include(drLeft);
@@ -30,19 +30,17 @@ void IncludeAcross(std::int32_t dir) {
 
 } // namespace
 
-void FollowShot(TFieldPicture& picture, bool& hit, std::int32_t dir, TBoard& board) {
+bool FollowShot(TFieldPicture& picture, TDirection dir) {
     const std::int32_t r0 = game.targetRow;
     const std::int32_t c0 = game.targetCol;
-    if (!IsDirection(dir) || !InField(r0, c0)) {
-        GiveUpShip(hit);
-        return;
-    }
+    if (!InField(r0, c0))
+        return GiveUpShip();
     IncludeAcross(dir);
 
     std::int32_t dist = game.hitDist;
     TCell x = CellAt(r0, c0, dir, dist);
-    if (Blocked(board, x)) {
-        const std::int32_t back = Opposite(dir);
+    if (Blocked(x)) {
+        const TDirection back = Opposite(dir);
         // No following shot has missed yet, so the far side of the first hit is untouched: start
         // there next to the first hit and walk outward one cell per hit.
         if (game.hitDist == game.shipHits) {
@@ -51,25 +49,15 @@ void FollowShot(TFieldPicture& picture, bool& hit, std::int32_t dir, TBoard& boa
         }
         x = CellAt(r0, c0, back, dist);
     }
-    if (Blocked(board, x)) {
-        // Both ways are closed, which only a fleet that breaks the rules allows.
-        GiveUpShip(hit);
-        return;
-    }
+    // Both ways are closed, which only a fleet that breaks the rules allows.
+    if (Blocked(x))
+        return GiveUpShip();
 
-    const std::int32_t s = game.myShips.at(x.row, x.col);
+    const std::int32_t s = FireAt(x, picture);
     if (s <= 0) {
-        hit = false;
-        board.at(x.row, x.col) = MissMark;
-        DrawMissDot(x.row, x.col, picture);
         game.hitDist = 1;
-        NoteShot(x.row, x.col);
-        return;
+        return false;
     }
-    game.cHits += 1;
-    hit = true;
-    board.at(x.row, x.col) = HitCode(s);
-    NoteShot(x.row, x.col);
     if (s == game.shipHits + 1 && HasAfloatCounter(s)) {
         // Outlined and ringed with dots in the same pass, by MarkSunkShips and SyncMisses.
         game.aiMode = amHunt;
@@ -79,6 +67,7 @@ void FollowShot(TFieldPicture& picture, bool& hit, std::int32_t dir, TBoard& boa
         game.hitDist += 1;
         game.shipHits += 1;
     }
+    return true;
 }
 
 } // namespace aquastrel

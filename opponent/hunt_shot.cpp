@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace aquastrel {
 
@@ -26,29 +27,32 @@ template <typename Test> bool AnyFieldCell(Test test) {
     return false;
 }
 
-void DrawCell(std::int32_t& row, std::int32_t& col) {
-    row = game.random.Draw(FieldSize);
-    col = game.random.Draw(FieldSize);
+// Row first, then column.
+TCell DrawCell() {
+    const std::int32_t row = game.random.Draw(FieldSize);
+    const std::int32_t col = game.random.Draw(FieldSize);
+    return {row, col};
 }
 
 // The hunting draw: pairs of draws until a cell passes both tests. The search for a passing cell
 // costs no draws, so a fleet that obeys the rules sees exactly the plain repeated draw. When no
-// cell can pass (a fleet that breaks the rules), any unshot cell is drawn; false when none is
+// cell can pass (a fleet that breaks the rules), any unshot cell is drawn; nothing when none is
 // left.
-bool DrawHuntCell(std::int32_t& row, std::int32_t& col) {
+std::optional<TCell> DrawHuntCell() {
     for (int draws = 0;; ++draws) {
         if (draws == DrawsBeforeSearch && !AnyFieldCell(PassesHuntTests))
             break;
-        DrawCell(row, col);
-        if (PassesHuntTests(row, col))
-            return true;
+        const TCell cell = DrawCell();
+        if (PassesHuntTests(cell.row, cell.col))
+            return cell;
     }
     if (!AnyFieldCell(NotShotYet))
-        return false;
+        return std::nullopt;
+    TCell cell;
     do
-        DrawCell(row, col);
-    while (!NotShotYet(row, col));
-    return true;
+        cell = DrawCell();
+    while (!NotShotYet(cell.row, cell.col));
+    return cell;
 }
 
 // The strict comparison of strategy 2, with a NaN below every number.
@@ -90,36 +94,25 @@ void SinkOneCellShip(std::int32_t r, std::int32_t c, TFieldPicture& picture) {
 
 } // namespace
 
-void HuntShot(TFieldPicture& picture, bool& hit) {
-    hit = true;
-    std::int32_t row = 0;
-    std::int32_t col = 0;
-    if (!DrawHuntCell(row, col)) {
-        // Every field cell is known: nothing is left to shoot at, the turn ends.
-        hit = false;
-        return;
-    }
-    ChooseTarget(row, col);
+bool HuntShot(TFieldPicture& picture) {
+    const std::optional<TCell> drawn = DrawHuntCell();
+    // Every field cell is known: nothing is left to shoot at, the turn ends.
+    if (!drawn)
+        return false;
+    ChooseTarget(drawn->row, drawn->col);
     const std::int32_t r = game.targetRow;
     const std::int32_t c = game.targetCol;
-    const std::int32_t s = game.myShips.at(r, c);
-    if (s <= 0) {
-        game.cShots.at(r, c) = MissMark;
-        DrawMissDot(r, c, picture);
-        hit = false;
-        NoteShot(r, c);
-        return;
-    }
+    const std::int32_t s = FireAt({r, c}, picture);
+    if (s <= 0)
+        return false;
     game.hitDist += 1;
     game.shipHits += 1;
     game.aiMode = amProbe;
-    game.cHits += 1;
-    game.cShots.at(r, c) = HitCode(s);
-    NoteShot(r, c);
     if (s == 1)
         SinkOneCellShip(r, c, picture);
     else
         FillCell(r, c, WoundedColor, picture);
+    return true;
 }
 
 void ChooseTarget(std::int32_t row, std::int32_t col) {

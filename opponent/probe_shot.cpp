@@ -11,7 +11,7 @@ namespace aquastrel {
 namespace {
 
 // The neighbour is off the field or already known.
-bool NeighbourBlocked(std::int32_t r0, std::int32_t c0, std::int32_t dir) {
+bool NeighbourBlocked(std::int32_t r0, std::int32_t c0, TDirection dir) {
     const TStep step = StepOf(dir);
     const std::int32_t r = r0 + step.dRow;
     const std::int32_t c = c0 + step.dCol;
@@ -29,21 +29,17 @@ void MarkAroundPair(std::int32_t r0, std::int32_t c0, std::int32_t r1, std::int3
 
 } // namespace
 
-void ProbeShot(TFieldPicture& picture, bool& hit, std::int32_t& dir) {
+bool ProbeShot(TFieldPicture& picture, TDirection& dir) {
     const std::int32_t r0 = game.targetRow;
     const std::int32_t c0 = game.targetCol;
-    if (!InField(r0, c0)) {
-        GiveUpShip(hit);
-        return;
-    }
-    std::int32_t shot = IsDirection(dir) ? dir : drUp;
+    if (!InField(r0, c0))
+        return GiveUpShip();
     // Turn clockwise until open; with all four neighbours known (a fleet that breaks the rules)
     // the ship is given up and the computer hunts again.
+    TDirection shot = dir;
     for (int turns = 0; NeighbourBlocked(r0, c0, shot); ++turns) {
-        if (turns == 3) {
-            GiveUpShip(hit);
-            return;
-        }
+        if (turns == 3)
+            return GiveUpShip();
         shot = Clockwise(shot);
     }
     dir = shot;
@@ -51,20 +47,11 @@ void ProbeShot(TFieldPicture& picture, bool& hit, std::int32_t& dir) {
     const TStep step = StepOf(shot);
     const std::int32_t r = r0 + step.dRow;
     const std::int32_t c = c0 + step.dCol;
-    const std::int32_t s = game.myShips.at(r, c);
-    if (s <= 0) {
-        hit = false;
-        game.cShots.at(r, c) = MissMark;
-        DrawMissDot(r, c, picture);
-        NoteShot(r, c);
-        return;
-    }
+    const std::int32_t s = FireAt({r, c}, picture);
+    if (s <= 0)
+        return false;
     game.hitDist += 1;
     game.shipHits += 1;
-    hit = true;
-    game.cHits += 1;
-    game.cShots.at(r, c) = HitCode(s);
-    NoteShot(r, c);
     if (s == 2) {
         // The outline and the ring of dots follow in the same pass, from MarkSunkShips.
         game.myAfloat[1] -= 1;
@@ -75,6 +62,7 @@ void ProbeShot(TFieldPicture& picture, bool& hit, std::int32_t& dir) {
         game.aiMode = amFollow;
         FillCell(r, c, WoundedColor, picture);
     }
+    return true;
 }
 
 } // namespace aquastrel

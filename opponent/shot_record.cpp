@@ -1,5 +1,6 @@
 #include "opponent/shot_record.h"
 
+#include "display/painting.h"
 #include "model/game.h"
 #include "opponent/shot_observer.h"
 #include "opponent/turn_pass.h"
@@ -8,14 +9,23 @@
 
 namespace aquastrel {
 
-void NoteShot(std::int32_t row, std::int32_t col) {
+std::int32_t FireAt(TCell cell, TFieldPicture& picture) {
+    const std::int32_t s = game.myShips.at(cell.row, cell.col);
+    if (s <= 0) {
+        game.cShots.at(cell.row, cell.col) = MissMark;
+        DrawMissDot(cell.row, cell.col, picture);
+    } else {
+        game.cHits += 1;
+        game.cShots.at(cell.row, cell.col) = HitCode(s);
+    }
     game.computerShots.count += 1;
-    game.computerShots.last = {row, col};
+    game.computerShots.last = cell;
+    return s;
 }
 
-void GiveUpShip(bool& hit) {
+bool GiveUpShip() {
     game.aiMode = amHunt;
-    hit = true;
+    return true;
 }
 
 void SetShotObserver(ShotObserver observer) {

@@ -1,5 +1,5 @@
 // What every shot of the computer shares: the code a hit leaves in cShots, the sizes that have
-// a counter, and the note that lets ComputerTurn tell its observer about the shot.
+// a counter, and the step that fires at a cell, records it and notes it for the observer.
 #pragma once
 
 #include "opponent/computer.h"
@@ -19,11 +19,14 @@ inline constexpr std::int32_t HitCode(std::int32_t size) {
     return HasAfloatCounter(size) ? -size : OddHitMark;
 }
 
-// Called by each shot operation once it has fired at the cell.
-void NoteShot(std::int32_t row, std::int32_t col);
+// The step every shot shares: fires at the cell and records what it held. A miss becomes
+// MissMark in cShots and a dot on the picture; a hit is counted in cHits and recorded in cShots
+// by its HitCode, and the caller paints it, as wounded or sunk. Either way the shot is noted for
+// the observer. Returns the value of the player's cell there: above 0 for a hit.
+std::int32_t FireAt(TCell cell, TFieldPicture& picture);
 
-// Ends the attack on the current ship without a shot: the next pass of the turn hunts. Only a
-// fleet that breaks the placement rules gets here.
-void GiveUpShip(bool& hit);
+// Ends the attack on the current ship without a shot: the next pass of the turn hunts, so the
+// turn goes on and this returns true. Only a fleet that breaks the placement rules gets here.
+bool GiveUpShip();
 
 } // namespace aquastrel

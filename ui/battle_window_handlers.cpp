@@ -153,7 +153,7 @@ void TfmBattle::myFieldMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, 
             k = 1;
         if (rb1->isChecked())
             k = 0;
-        const std::int32_t orient = rbG->isChecked() ? orHorizontal : orVertical;
+        const TOrientation orient = rbG->isChecked() ? orHorizontal : orVertical;
         if (PlaceShipByHand(x, y, k, orient) && game.toPlace[k] == 0) {
             QRadioButton* const bySize[] = {rb1, rb2, rb3, rb4};
             bySize[k]->setEnabled(false);

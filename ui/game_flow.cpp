@@ -8,7 +8,7 @@
 
 namespace aquastrel {
 
-bool PlaceShipByHand(int x, int y, std::int32_t k, std::int32_t orient) {
+bool PlaceShipByHand(int x, int y, std::int32_t k, TOrientation orient) {
     if (!game.myField.Contains(x, y))
         return false;
     const std::int32_t col = CellOfPixel(x);

@@ -2,6 +2,8 @@
 // from the widgets so that they run and are tested without a window.
 #pragma once
 
+#include "model/board.h"
+
 #include <cstdint>
 #include <string>
 
@@ -10,7 +12,7 @@ namespace aquastrel {
 // Places a ship of size k + 1 by hand at the press position (x, y) on the player's picture, if
 // it may stand there: paints it sparing the grid, records it and counts it. A position outside
 // the picture is ignored. Returns whether a ship was placed.
-bool PlaceShipByHand(int x, int y, std::int32_t k, std::int32_t orient);
+bool PlaceShipByHand(int x, int y, std::int32_t k, TOrientation orient);
 
 // The board part of a restart: both pictures empty, the player's fleet and shots cleared.
 void RestartPlacementBoards();

@@ -17,14 +17,15 @@ protected:
 
 TEST_F(PlacementTest, FitsOnBoardTestsOnlyTheFarEnd) {
     struct Case {
-        int col, row, k, orient;
+        int col, row, k;
+        TOrientation orient;
         bool fits;
     };
     const Case table[] = {
         {6, 0, 3, orHorizontal, true}, {7, 0, 3, orHorizontal, false},
         {9, 9, 0, orHorizontal, true}, {9, 9, 0, orVertical, true},
         {0, 7, 3, orVertical, false},  {0, 6, 3, orVertical, true},
-        {9, 0, 3, orVertical, true},   {5, 5, 3, 3, true},
+        {9, 0, 3, orVertical, true},
     };
     for (const Case& c : table)
         EXPECT_EQ(FitsOnBoard(c.col, c.row, c.k, c.orient), c.fits)
@@ -34,7 +35,7 @@ TEST_F(PlacementTest, FitsOnBoardTestsOnlyTheFarEnd) {
 TEST_F(PlacementTest, EmptyBoardAcceptsEveryFittingPosition) {
     const TBoard empty;
     for (int k = 0; k < 4; ++k)
-        for (int orient : {orHorizontal, orVertical})
+        for (const TOrientation orient : {orHorizontal, orVertical})
             for (int row = 0; row < 10; ++row)
                 for (int col = 0; col < 10; ++col)
                     if (FitsOnBoard(col, row, k, orient)) {
@@ -67,8 +68,10 @@ TEST_F(PlacementTest, CanPlaceRefusesContactAndKnownCellsAndNeverReadsPastTheBoa
     EXPECT_FALSE(CanPlace(9, 0, 3, orHorizontal, TBoard{}));
     EXPECT_FALSE(CanPlace(0, 9, 3, orVertical, TBoard{}));
     EXPECT_FALSE(CanPlace(10, 10, 0, orVertical, TBoard{}));
-    // An unknown orientation code reads no cell.
-    EXPECT_TRUE(CanPlace(5, 5, 3, 3, marked));
+    // An orientation that is neither of the two is refused by both tests, and reads no cell.
+    const auto unknown = static_cast<TOrientation>(3);
+    EXPECT_FALSE(CanPlace(1, 1, 0, unknown, TBoard{}));
+    EXPECT_FALSE(FitsOnBoard(1, 1, 0, unknown));
 }
 
 TEST_F(PlacementTest, HasShipsLeftFollowsToPlace) {

@@ -9,11 +9,11 @@ TEST_F(ComputerTurnTest, ProbeStartsAtTheLowestUntriedDirectionAndTurnsUntilOpen
     struct Case {
         const char* what;
         Cell firstHit;
-        std::vector<std::int32_t> tried;
+        std::vector<TDirection> tried;
         Cells known;
         Cell shot;
-        std::int32_t probeDir;
-        std::vector<std::int32_t> triedAfter;
+        TDirection probeDir;
+        std::vector<TDirection> triedAfter;
     };
     const Case table[] = {
         {"up is off the field", {0, 0}, {}, {}, {0, 1}, drRight, {drRight}},
@@ -47,7 +47,7 @@ TEST_F(ComputerTurnTest, ProbeStartsAtTheLowestUntriedDirectionAndTurnsUntilOpen
         game.targetRow = c.firstHit.row;
         game.targetCol = c.firstHit.col;
         game.cShots.at(c.firstHit.row, c.firstHit.col) = -3;
-        for (const std::int32_t dir : c.tried)
+        for (const TDirection dir : c.tried)
             game.triedDirs.Include(dir);
         for (const Cell& k : c.known)
             game.cShots.at(k.row, k.col) = MissMark;
@@ -56,7 +56,7 @@ TEST_F(ComputerTurnTest, ProbeStartsAtTheLowestUntriedDirectionAndTurnsUntilOpen
         EXPECT_EQ(Turn(), (Cells{c.shot}));
         EXPECT_EQ(game.probeDir, c.probeDir);
         TDirSet after;
-        for (const std::int32_t dir : c.triedAfter)
+        for (const TDirection dir : c.triedAfter)
             after.Include(dir);
         EXPECT_EQ(game.triedDirs, after);
         EXPECT_EQ(game.cShots.at(c.shot.row, c.shot.col), MissMark);
@@ -103,8 +103,8 @@ TEST_F(ComputerTurnTest, TurnFiresNothingOnceEitherSideHasTwentyHits) {
     }
 }
 
-TEST_F(ComputerTurnTest, TurnBeforeAnyBattleHuntsInsteadOfSpinning) {
-    game.aiMode = 0;
+TEST_F(ComputerTurnTest, TurnBeforeAnyBattleHunts) {
+    game.aiMode = Game{}.aiMode; // as a fresh game leaves it
     game.random.Script({2, 3});
     EXPECT_EQ(Turn(), (Cells{{2, 3}}));
     EXPECT_EQ(game.aiMode, amHunt);

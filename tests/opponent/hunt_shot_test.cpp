@@ -179,10 +179,8 @@ TEST_F(HuntTest, HitOnALargerShipIsWoundedAndTheSameTurnProbesAroundIt) {
     ResetBoards(game.myShips, game.cShips, game.cShots);
     game.strategy = 1;
     Ship(3, 4, 3, orVertical);
-    bool hit = false;
     game.random.Script({4, 4});
-    HuntShot(game.myField, hit);
-    EXPECT_TRUE(hit);
+    EXPECT_TRUE(HuntShot(game.myField));
     EXPECT_EQ(game.hitDist, 1);
     EXPECT_EQ(game.shipHits, 1);
     EXPECT_EQ(game.aiMode, amProbe);

@@ -53,7 +53,7 @@ protected:
     void TearDown() override { SetShotObserver({}); }
 
     // A ship of the size given with its top or left end at (row, col), painted as placed.
-    static void Ship(int row, int col, int size, int orient) {
+    static void Ship(int row, int col, int size, TOrientation orient) {
         WriteShip(game.myShips, col, row, size - 1, orient);
         PaintFleet();
     }

@@ -5,14 +5,15 @@ namespace aquastrel {
 namespace {
 
 struct Placed {
-    int row, col, size, orient;
+    int row, col, size;
+    TOrientation orient;
 };
 
 struct AttackCase {
     const char* name;
     Placed ship;
-    std::vector<std::int32_t> tried; // triedDirs when the ship is first hit
-    Cells known;                     // MissMark beforehand
+    std::vector<TDirection> tried; // triedDirs when the ship is first hit
+    Cells known;                   // MissMark beforehand
     Cell firstHit;
     std::vector<Cells> turns; // the shots of each turn, the last one sinking the ship
 };
@@ -21,8 +22,8 @@ std::ostream& operator<<(std::ostream& out, const AttackCase& c) {
     return out << c.name;
 }
 
-constexpr int H = orHorizontal;
-constexpr int V = orVertical;
+constexpr TOrientation H = orHorizontal;
+constexpr TOrientation V = orVertical;
 
 const AttackCase attackCases[] = {
     {"ProbeTurnsOffTheTopEdge", {0, 0, 2, H}, {}, {}, {0, 0}, {{{0, 0}, {0, 1}}}},
@@ -76,7 +77,7 @@ class ShipAttackTest : public OpponentTest, public ::testing::WithParamInterface
 TEST_P(ShipAttackTest, SinksTheShipWithTheExpectedShotsOfEachTurn) {
     const AttackCase& c = GetParam();
     Ship(c.ship.row, c.ship.col, c.ship.size, c.ship.orient);
-    for (const std::int32_t dir : c.tried)
+    for (const TDirection dir : c.tried)
         game.triedDirs.Include(dir);
     for (const Cell& k : c.known)
         game.cShots.at(k.row, k.col) = MissMark;
