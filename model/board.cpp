@@ -18,6 +18,7 @@ void ResetBoards(TBoard& first, TBoard& second, TBoard& shots) {
 }
 
 bool IsShipCell(std::int32_t col, std::int32_t row, const TBoard& board) {
+    // The procedure takes the column first, as its callers do; TBoard takes the row first.
     return board.at(row, col) > 0;
 }
 

@@ -50,6 +50,7 @@ bool HasShipsLeft(std::int32_t k) {
 void WriteShip(TBoard& board, std::int32_t col, std::int32_t row, std::int32_t k,
                TOrientation orient) {
     assert(orient == orHorizontal || orient == orVertical);
+    // Column first in the arguments, row first on the board.
     for (int i = 0; i <= k; ++i) {
         if (orient == orHorizontal)
             board.at(row, col + i) = k + 1;

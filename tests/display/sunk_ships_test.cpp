@@ -12,21 +12,17 @@
 namespace aquastrel::testing {
 namespace {
 
-struct Cell {
-    int row, col;
-};
-
 class SunkShipsTest : public EmptyFieldsTest {
 protected:
     // Records hits as a shot does: the negated size on the board, a hit fill on the picture.
-    static void Hit(TBoard& board, TFieldPicture& picture, std::vector<Cell> cells, int size) {
-        for (Cell c : cells) {
+    static void Hit(TBoard& board, TFieldPicture& picture, std::vector<TCell> cells, int size) {
+        for (TCell c : cells) {
             board.at(c.row, c.col) = -size;
             FillCell(c.row, c.col, WoundedColor, picture);
         }
     }
-    static void Dots(TFieldPicture& expected, std::vector<Cell> cells) {
-        for (Cell c : cells)
+    static void Dots(TFieldPicture& expected, std::vector<TCell> cells) {
+        for (TCell c : cells)
             SetDot(expected, c.row, c.col);
     }
 };
@@ -125,7 +121,7 @@ TEST_F(SunkShipsTest, EverySunkShipGetsItsInteriorAndItsWholeRingOfDots) {
 struct NotSunk {
     const char* what;
     int k;
-    std::vector<Cell> cells;
+    std::vector<TCell> cells;
     std::vector<int> values;
 };
 
@@ -209,7 +205,7 @@ TEST_F(SunkShipsTest, OutliningAgainOnTheSameDataChangesNothing) {
 
 struct SyncCase {
     const char* what;
-    Cell cell;
+    TCell cell;
     std::int32_t before, after;
 };
 
@@ -272,12 +268,12 @@ TEST_F(SunkShipsTest, SyncMissesAfterOutliningMarksEveryRingCellAndNothingElse) 
     // The one-cell ship at (9, 0) is not outlined here (k = 0 is left to the shot), and the
     // partly hit ship at (8, 6) has no ring.
     TBoard expected = before;
-    const std::vector<Cell> rings = {
+    const std::vector<TCell> rings = {
         {0, 4}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4},         // four-cell ship, row 0
         {1, 8}, {1, 9}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {5, 9}, // three-cell ship, column 9
         {5, 1}, {5, 2}, {5, 3}, {5, 4}, {6, 1}, {6, 4}, {7, 1}, {7, 2}, {7, 3}, {7, 4},
     };
-    for (Cell c : rings)
+    for (TCell c : rings)
         expected.at(c.row, c.col) = MissMark;
     EXPECT_EQ(game.cShots, expected);
 }

@@ -26,7 +26,7 @@ std::vector<FleetShip> ShipsOf(const TBoard& fleet) {
             FleetShip ship{{}, fleet.at(r, c)};
             const bool across = c + 1 < FieldSize && fleet.at(r, c + 1) > 0;
             for (int i = 0; i < ship.size; ++i) {
-                const Cell x{r + (across ? 0 : i), c + (across ? i : 0)};
+                const TCell x{r + (across ? 0 : i), c + (across ? i : 0)};
                 seen[x.row][x.col] = true;
                 ship.cells.push_back(x);
             }
@@ -44,20 +44,20 @@ std::string Disagreement(const std::vector<FleetShip>& ships) {
             const std::int32_t known = game.cShots.at(r, c);
             const std::int32_t fleet = game.myShips.at(r, c);
             if (known == MissMark && (fleet != 0 || !HasDot(r, c)))
-                out << "MissMark at " << Cell{r, c} << " holding " << fleet << " or without dot";
+                out << "MissMark at " << TCell{r, c} << " holding " << fleet << " or without dot";
             else if (known < 0 && known != MissMark && (++hits, known != -fleet))
-                out << "hit " << known << " at " << Cell{r, c} << " on " << fleet;
+                out << "hit " << known << " at " << TCell{r, c} << " on " << fleet;
             else if (known > 0 || known < MissMark)
-                out << "code " << known << " at " << Cell{r, c};
+                out << "code " << known << " at " << TCell{r, c};
         }
     SizeCounters afloat{};
     for (const FleetShip& ship : ships) {
         bool sunk = true;
-        for (const Cell& x : ship.cells)
+        for (const TCell& x : ship.cells)
             sunk = sunk && game.cShots.at(x.row, x.col) == -ship.size;
         if (!sunk)
             ++afloat[ship.size - 1];
-        for (const Cell& x : ship.cells) {
+        for (const TCell& x : ship.cells) {
             const bool isHit = game.cShots.at(x.row, x.col) != 0;
             const TColor expected = sunk ? SunkColor : isHit ? WoundedColor : ShipColor;
             if (CellColor(x.row, x.col) != expected)
@@ -70,7 +70,7 @@ std::string Disagreement(const std::vector<FleetShip>& ships) {
                     const int c = x.col + dc;
                     if (InField(r, c) && game.myShips.at(r, c) == 0 &&
                         game.cShots.at(r, c) != MissMark)
-                        out << "unmarked neighbour " << Cell{r, c} << " of a sunk ship; ";
+                        out << "unmarked neighbour " << TCell{r, c} << " of a sunk ship; ";
                 }
         }
     }

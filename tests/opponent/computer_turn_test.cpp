@@ -8,10 +8,10 @@ using ComputerTurnTest = OpponentTest;
 TEST_F(ComputerTurnTest, ProbeStartsAtTheLowestUntriedDirectionAndTurnsUntilOpen) {
     struct Case {
         const char* what;
-        Cell firstHit;
+        TCell firstHit;
         std::vector<TDirection> tried;
         Cells known;
-        Cell shot;
+        TCell shot;
         TDirection probeDir;
         std::vector<TDirection> triedAfter;
     };
@@ -49,7 +49,7 @@ TEST_F(ComputerTurnTest, ProbeStartsAtTheLowestUntriedDirectionAndTurnsUntilOpen
         game.cShots.at(c.firstHit.row, c.firstHit.col) = -3;
         for (const TDirection dir : c.tried)
             game.triedDirs.Include(dir);
-        for (const Cell& k : c.known)
+        for (const TCell& k : c.known)
             game.cShots.at(k.row, k.col) = MissMark;
 
         // Water all round: the probe misses and the turn ends.
@@ -76,8 +76,8 @@ TEST_F(ComputerTurnTest, ProbeCompletingATwoCellShipMarksItsBlockAndHuntsOn) {
     for (int r = 3; r <= 5; ++r)
         for (int c = 3; c <= 6; ++c)
             if (r != 4 || (c != 4 && c != 5)) {
-                EXPECT_EQ(game.cShots.at(r, c), MissMark) << Cell{r, c};
-                EXPECT_TRUE(HasDot(r, c)) << Cell{r, c};
+                EXPECT_EQ(game.cShots.at(r, c), MissMark) << TCell{r, c};
+                EXPECT_TRUE(HasDot(r, c)) << TCell{r, c};
             }
     EXPECT_EQ(CellColor(4, 4), SunkColor);
     EXPECT_EQ(CellColor(4, 5), SunkColor);

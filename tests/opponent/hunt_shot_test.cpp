@@ -18,10 +18,10 @@ TEST_F(HuntTest, ChooseTargetKeepsTheDrawnCellUnlessAnUnshotCellIsStrictlyGreate
     struct Case {
         const char* what;
         int strategy;
-        Cell drawn;
+        TCell drawn;
         std::vector<Stat> stats;
         Cells known;
-        Cell expected;
+        TCell expected;
     };
     const Case table[] = {
         {"strategy 1 ignores the statistics", 1, {6, 6}, {{0, 0, 9.0}}, {}, {6, 6}},
@@ -64,10 +64,10 @@ TEST_F(HuntTest, ChooseTargetKeepsTheDrawnCellUnlessAnUnshotCellIsStrictlyGreate
         game.strategy = c.strategy;
         for (const Stat& s : c.stats)
             game.shipStats[s.row][s.col] = s.value;
-        for (const Cell& k : c.known)
+        for (const TCell& k : c.known)
             game.cShots.at(k.row, k.col) = MissMark;
         ChooseTarget(c.drawn.row, c.drawn.col);
-        EXPECT_EQ((Cell{game.targetRow, game.targetCol}), c.expected);
+        EXPECT_EQ((TCell{game.targetRow, game.targetCol}), c.expected);
     }
 }
 
@@ -78,7 +78,7 @@ TEST_F(HuntTest, ANaNDrawnCellAmongNaNsAndShotCellsStays) {
     game.shipStats[2][2] = 1.0;
     game.cShots.at(2, 2) = MissMark;
     ChooseTarget(7, 3);
-    EXPECT_EQ((Cell{game.targetRow, game.targetCol}), (Cell{7, 3}));
+    EXPECT_EQ((TCell{game.targetRow, game.targetCol}), (TCell{7, 3}));
 }
 
 TEST_F(HuntTest, LargestAfloatIsTheLargestSizeWithShipsLeft) {
@@ -126,7 +126,7 @@ TEST_F(HuntTest, HitOnAOneCellShipSinksItAtOnceAndTheTurnHuntsOn) {
     EXPECT_EQ(Turn(), (Cells{{0, 0}, {5, 5}}));
 
     EXPECT_EQ(game.cShots.at(0, 0), -1);
-    for (const Cell& n :
+    for (const TCell& n :
          Cells{{0, 1}, {1, 0}, {1, 1}, {-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {1, -1}})
         EXPECT_EQ(game.cShots.at(n.row, n.col), MissMark) << n;
     EXPECT_TRUE(HasDot(0, 1) && HasDot(1, 0) && HasDot(1, 1));
@@ -147,7 +147,7 @@ TEST_F(HuntTest, HuntingMissMarksAndDotsTheCellAndEndsTheTurn) {
 
 TEST_F(HuntTest, DrawRepeatsUntilTheCellIsUnshotAndTheLargestShipFits) {
     game.cShots.at(2, 2) = MissMark;
-    for (const Cell& k : Cells{{0, 8}, {1, 9}})
+    for (const TCell& k : Cells{{0, 8}, {1, 9}})
         game.cShots.at(k.row, k.col) = MissMark;
     // (2, 2) is shot; (0, 9) has no run of four; (6, 6) passes.
     game.random.Script({2, 2, 0, 9, 6, 6});

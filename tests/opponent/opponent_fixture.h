@@ -15,17 +15,11 @@
 
 namespace aquastrel {
 
-struct Cell {
-    int row;
-    int col;
-    bool operator==(const Cell&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Cell& c) {
+inline std::ostream& operator<<(std::ostream& out, const TCell& c) {
     return out << "(" << c.row << ", " << c.col << ")";
 }
 
-using Cells = std::vector<Cell>;
+using Cells = std::vector<TCell>;
 
 inline TColor ColorAt(const TFieldPicture& picture, int x, int y) {
     return picture.Pixel(x, y).value_or(BlankColor);
@@ -69,7 +63,7 @@ protected:
 
 private:
     // Every shot lands on the field, on a cell that was unknown before it.
-    void Observe(Cell shot) {
+    void Observe(TCell shot) {
         shots_.push_back(shot);
         if (!InField(shot.row, shot.col))
             ADD_FAILURE() << "shot off the field at " << shot;

@@ -18,7 +18,7 @@ TEST_F(RuleBreakingTest, ProbeWithEveryNeighbourKnownReturnsToHuntingInTheSameTu
     game.targetRow = 5;
     game.targetCol = 5;
     game.cShots.at(5, 5) = -3;
-    for (const Cell& n : Cells{{4, 5}, {5, 6}, {6, 5}, {5, 4}})
+    for (const TCell& n : Cells{{4, 5}, {5, 6}, {6, 5}, {5, 4}})
         game.cShots.at(n.row, n.col) = MissMark;
     game.random.Script({8, 8});
     EXPECT_EQ(Turn(), (Cells{{8, 8}}));

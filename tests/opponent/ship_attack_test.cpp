@@ -14,7 +14,7 @@ struct AttackCase {
     Placed ship;
     std::vector<TDirection> tried; // triedDirs when the ship is first hit
     Cells known;                   // MissMark beforehand
-    Cell firstHit;
+    TCell firstHit;
     std::vector<Cells> turns; // the shots of each turn, the last one sinking the ship
 };
 
@@ -79,7 +79,7 @@ TEST_P(ShipAttackTest, SinksTheShipWithTheExpectedShotsOfEachTurn) {
     Ship(c.ship.row, c.ship.col, c.ship.size, c.ship.orient);
     for (const TDirection dir : c.tried)
         game.triedDirs.Include(dir);
-    for (const Cell& k : c.known)
+    for (const TCell& k : c.known)
         game.cShots.at(k.row, k.col) = MissMark;
     // The ship's last hit is the twentieth, so the turn that sinks it ends there.
     game.cHits = FleetShipCells - c.ship.size;
@@ -100,7 +100,7 @@ TEST_P(ShipAttackTest, SinksTheShipWithTheExpectedShotsOfEachTurn) {
         const int r = c.ship.row + (c.ship.orient == V ? i : 0);
         const int col = c.ship.col + (c.ship.orient == H ? i : 0);
         EXPECT_EQ(game.cShots.at(r, col), -c.ship.size);
-        EXPECT_EQ(CellColor(r, col), SunkColor) << Cell{r, col};
+        EXPECT_EQ(CellColor(r, col), SunkColor) << TCell{r, col};
     }
     if (c.ship.size > 2) {
         // Following leaves exactly the two directions across the ship's line.

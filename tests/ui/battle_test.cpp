@@ -11,13 +11,9 @@
 namespace aquastrel::testing {
 namespace {
 
-struct Cell {
-    int row, col;
-};
-
 // The cells of the board holding the given value, row by row.
-std::vector<Cell> CellsHolding(const TBoard& board, int value) {
-    std::vector<Cell> cells;
+std::vector<TCell> CellsHolding(const TBoard& board, int value) {
+    std::vector<TCell> cells;
     for (int r = 0; r < FieldSize; ++r)
         for (int c = 0; c < FieldSize; ++c)
             if (board.at(r, c) == value)
@@ -65,7 +61,7 @@ protected:
 
 TEST_F(BattleTest, HitsPaintWoundedAndSunkAndRingSunkShipsWithDots) {
     StartBattle();
-    const Cell single = CellsHolding(game.cShips, 1).front();
+    const TCell single = CellsHolding(game.cShips, 1).front();
     ShootAt(single.row, single.col, Qt::RightButton);
     EXPECT_EQ(game.myHits, 1);
     EXPECT_EQ(game.cShips.at(single.row, single.col), -1);
@@ -79,10 +75,10 @@ TEST_F(BattleTest, HitsPaintWoundedAndSunkAndRingSunkShipsWithDots) {
 
     // A two-deck ship shows wounded after its first hit and sunk after its second.
     // The first cell row by row is the ship's top-left one; its partner lies right or below.
-    const Cell first = CellsHolding(game.cShips, 2).front();
-    const Cell second = game.cShips.at(first.row, first.col + 1) == 2
-                            ? Cell{first.row, first.col + 1}
-                            : Cell{first.row + 1, first.col};
+    const TCell first = CellsHolding(game.cShips, 2).front();
+    const TCell second = game.cShips.at(first.row, first.col + 1) == 2
+                             ? TCell{first.row, first.col + 1}
+                             : TCell{first.row + 1, first.col};
     ShootAt(first.row, first.col, Qt::MiddleButton);
     EXPECT_EQ(CornerOf(game.cField, first.row, first.col), WoundedColor);
     ShootAt(second.row, second.col);
@@ -95,7 +91,7 @@ TEST_F(BattleTest, HitsPaintWoundedAndSunkAndRingSunkShipsWithDots) {
 
 TEST_F(BattleTest, AMissDotsTheCellAndHandsTheTurnToTheComputer) {
     StartBattle();
-    const Cell water = CellsHolding(game.cShips, 0).front();
+    const TCell water = CellsHolding(game.cShips, 0).front();
     const TFieldPicture before = game.myField;
     ShootAt(water.row, water.col);
     EXPECT_EQ(CentreOf(game.cField, water.row, water.col), ShipColor);
@@ -104,7 +100,7 @@ TEST_F(BattleTest, AMissDotsTheCellAndHandsTheTurnToTheComputer) {
     EXPECT_NE(game.myField, before) << "the computer fired";
 
     // A part already hit counts as a miss: a dot lands in the coloured cell.
-    const Cell part = CellsHolding(game.cShips, 4).front();
+    const TCell part = CellsHolding(game.cShips, 4).front();
     ShootAt(part.row, part.col);
     ShootAt(part.row, part.col);
     EXPECT_EQ(game.myHits, 1);
@@ -129,12 +125,12 @@ TEST_F(BattleTest, ThePlayerWinsWithTheTwentiethHitAndTheFileRecordsTheFleet) {
     WatchTheWinnersBox();
     StartBattle();
     const TBoard fleet = game.myShips;
-    std::vector<Cell> targets;
+    std::vector<TCell> targets;
     for (int size = 1; size <= 4; ++size)
-        for (const Cell& cell : CellsHolding(game.cShips, size))
+        for (const TCell& cell : CellsHolding(game.cShips, size))
             targets.push_back(cell);
     ASSERT_EQ(targets.size(), 20u);
-    for (const Cell& cell : targets) {
+    for (const TCell& cell : targets) {
         EXPECT_TRUE(dialogs.messages.empty());
         ShootAt(cell.row, cell.col);
     }
@@ -152,7 +148,7 @@ TEST_F(BattleTest, AnEmptyNameWinsAsTheBareText) {
     StartBattle();
     EXPECT_TRUE(window->lbName->text().isEmpty());
     for (int size = 1; size <= 4; ++size)
-        for (const Cell& cell : CellsHolding(game.cShips, size))
+        for (const TCell& cell : CellsHolding(game.cShips, size))
             ShootAt(cell.row, cell.col);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], QStringLiteral("Победитель - "));
@@ -162,16 +158,16 @@ TEST_F(BattleTest, TheComputerWinsAndItsShipsShowSunk) {
     WatchTheWinnersBox();
     StartBattle(false);
     const TBoard fleet = game.myShips;
-    const Cell water = CellsHolding(game.cShips, 0).front();
+    const TCell water = CellsHolding(game.cShips, 0).front();
     for (int shot = 0; shot < 200 && dialogs.messages.empty(); ++shot)
         ShootAt(water.row, water.col);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], QStringLiteral("Победитель - Компьютер"));
     EXPECT_EQ(game.cHits, 20);
-    for (const Cell& cell : CellsHolding(game.myShips, 0))
+    for (const TCell& cell : CellsHolding(game.myShips, 0))
         EXPECT_NE(CornerOf(game.myField, cell.row, cell.col), SunkColor);
     for (int size = 1; size <= 4; ++size)
-        for (const Cell& cell : CellsHolding(game.myShips, size))
+        for (const TCell& cell : CellsHolding(game.myShips, size))
             EXPECT_EQ(CornerOf(game.myField, cell.row, cell.col), SunkColor);
     ExpectFieldsHidden();
     ExpectStatsOfTheFleet(fleet);
