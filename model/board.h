@@ -33,6 +33,11 @@ inline constexpr std::array<std::int32_t, 10> FleetShipSizes{4, 3, 3, 2, 2, 2, 1
 inline constexpr std::array<std::int32_t, 4> FleetCounts{4, 3, 2, 1};
 inline constexpr int FleetShipCells = 20;
 
+// Whether a side with that many hits has sunk the other's whole fleet.
+inline constexpr bool FleetSunk(std::int32_t hits) {
+    return hits == FleetShipCells;
+}
+
 using SizeCounters = std::array<std::int32_t, 4>;
 
 // A field cell, row first as TBoard::at takes it; procedures that take the two coordinates one

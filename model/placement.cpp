@@ -47,6 +47,17 @@ bool HasShipsLeft(std::int32_t k) {
     return k >= 0 && k < 4 && game.toPlace[k] > 0;
 }
 
+bool AllShipsPlaced() {
+    return game.placedCount == static_cast<std::int32_t>(FleetShipSizes.size());
+}
+
+std::int32_t ShipFromSizeButtons(const std::array<bool, 4>& checked) {
+    for (std::int32_t k = 0; k < 4; ++k)
+        if (checked[k])
+            return k;
+    return 3;
+}
+
 void WriteShip(TBoard& board, std::int32_t col, std::int32_t row, std::int32_t k,
                TOrientation orient) {
     assert(orient == orHorizontal || orient == orVertical);

@@ -3,6 +3,7 @@
 #include "display/painting.h"
 #include "model/errors.h"
 #include "model/game.h"
+#include "model/placement.h"
 #include "opponent/new_game.h"
 #include "storage/fleet_file.h"
 #include "storage/stats_file.h"
@@ -144,21 +145,13 @@ void TfmBattle::bbOkSetClick() {
 
 void TfmBattle::myFieldMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     Handle([&] {
-        std::int32_t k = 3;
-        if (rb4->isChecked())
-            k = 3;
-        if (rb3->isChecked())
-            k = 2;
-        if (rb2->isChecked())
-            k = 1;
-        if (rb1->isChecked())
-            k = 0;
+        QRadioButton* const bySize[] = {rb1, rb2, rb3, rb4};
+        const std::int32_t k = ShipFromSizeButtons(
+            {rb1->isChecked(), rb2->isChecked(), rb3->isChecked(), rb4->isChecked()});
         const TOrientation orient = rbG->isChecked() ? orHorizontal : orVertical;
-        if (PlaceShipByHand(x, y, k, orient) && game.toPlace[k] == 0) {
-            QRadioButton* const bySize[] = {rb1, rb2, rb3, rb4};
+        if (PlaceShipByHand(x, y, k, orient) && game.toPlace[k] == 0)
             bySize[k]->setEnabled(false);
-        }
-        if (game.placedCount == 10)
+        if (AllShipsPlaced())
             bbOK->setEnabled(true);
     });
 }
@@ -207,12 +200,12 @@ void TfmBattle::cFieldMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int
     Handle([&] {
         if (PlayerShot(x, y) == ShotResult::Ignored)
             return;
-        if (game.cHits == 20) {
+        if (FleetSunk(game.cHits)) {
             OutlineComputerVictory();
             ShowWinner(QStringLiteral("Победитель - Компьютер"));
             UpdateStatsFile();
         }
-        if (game.myHits == 20) {
+        if (FleetSunk(game.myHits)) {
             ShowWinner(QStringLiteral("Победитель - ") + lbName->text());
             UpdateStatsFile();
         }

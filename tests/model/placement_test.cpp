@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <vector>
 
@@ -72,6 +73,22 @@ TEST_F(PlacementTest, CanPlaceRefusesContactAndKnownCellsAndNeverReadsPastTheBoa
     const auto unknown = static_cast<TOrientation>(3);
     EXPECT_FALSE(CanPlace(1, 1, 0, unknown, TBoard{}));
     EXPECT_FALSE(FitsOnBoard(1, 1, 0, unknown));
+}
+
+TEST_F(PlacementTest, TheSmallestCheckedSizeButtonChoosesTheShip) {
+    struct Case {
+        std::array<bool, 4> checked; // sizes 1 to 4
+        std::int32_t k;
+    };
+    const Case table[] = {
+        {{false, false, false, true}, 3},  {{false, false, true, false}, 2},
+        {{false, true, false, false}, 1},  {{true, false, false, false}, 0},
+        {{true, false, false, true}, 0},   {{false, true, true, false}, 1},
+        {{false, false, false, false}, 3},
+    };
+    for (const Case& c : table)
+        EXPECT_EQ(ShipFromSizeButtons(c.checked), c.k)
+            << c.checked[0] << c.checked[1] << c.checked[2] << c.checked[3];
 }
 
 TEST_F(PlacementTest, HasShipsLeftFollowsToPlace) {
