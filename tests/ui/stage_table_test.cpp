@@ -8,9 +8,21 @@
 namespace aquastrel::testing {
 namespace {
 
+// Whether each control is shown (or enabled); a stage names only the ones that are.
 struct Stage {
-    bool pnSet, panel3, bbOKShown, bbOKEnabled, bbRe, autoShown, autoEnabled;
-    bool myFieldShown, myFieldEnabled, cFieldShown, cFieldEnabled, pnLegend, pnMes;
+    bool pnSet = false;
+    bool panel3 = false;
+    bool bbOKShown = false;
+    bool bbOKEnabled = false;
+    bool bbRe = false;
+    bool autoShown = false;
+    bool autoEnabled = false;
+    bool myFieldShown = false;
+    bool myFieldEnabled = false;
+    bool cFieldShown = false;
+    bool cFieldEnabled = false;
+    bool pnLegend = false;
+    bool pnMes = false;
     bool operator==(const Stage&) const = default;
 };
 
@@ -25,11 +37,19 @@ class StageTableTest : public WindowTest {
 protected:
     Stage Current() const {
         const TfmBattle& w = *window;
-        return {!w.pnSet->isHidden(),  !w.Panel3->isHidden(),  !w.bbOK->isHidden(),
-                w.bbOK->isEnabled(),   !w.bbRe->isHidden(),    !w.Auto->isHidden(),
-                w.Auto->isEnabled(),   !w.myField->isHidden(), w.myField->isEnabled(),
-                !w.cField->isHidden(), w.cField->isEnabled(),  !w.pnLegend->isHidden(),
-                !w.pnMes->isHidden()};
+        return {.pnSet = !w.pnSet->isHidden(),
+                .panel3 = !w.Panel3->isHidden(),
+                .bbOKShown = !w.bbOK->isHidden(),
+                .bbOKEnabled = w.bbOK->isEnabled(),
+                .bbRe = !w.bbRe->isHidden(),
+                .autoShown = !w.Auto->isHidden(),
+                .autoEnabled = w.Auto->isEnabled(),
+                .myFieldShown = !w.myField->isHidden(),
+                .myFieldEnabled = w.myField->isEnabled(),
+                .cFieldShown = !w.cField->isHidden(),
+                .cFieldEnabled = w.cField->isEnabled(),
+                .pnLegend = !w.pnLegend->isHidden(),
+                .pnMes = !w.pnMes->isHidden()};
     }
     void ExpectSizeButtonsOpen() const {
         for (QRadioButton* button : {window->rb1, window->rb2, window->rb3, window->rb4})
@@ -38,23 +58,44 @@ protected:
     }
 };
 
-//                       pnSet  Pnl3   bbOK          bbRe   Auto          myField       cField
-//                                                                                      legend mes
-constexpr Stage Settings{true, true,  false, false, false, false, true,
-                         true, false, true,  false, false, false};
-constexpr Stage Placement{false, true, true, false, true,  true, true,
-                          true,  true, true, false, false, false};
-constexpr Stage AutoPlaced{false, true,  true, true,  true,  true, false,
-                           true,  false, true, false, false, false};
-constexpr Stage Battle{false, false, false, true, false, false, false,
-                       true,  false, true,  true, true,  true};
+constexpr Stage Settings{
+    .pnSet = true, .panel3 = true, .autoEnabled = true, .myFieldShown = true, .cFieldShown = true};
+
+constexpr Stage Placement{.panel3 = true,
+                          .bbOKShown = true,
+                          .bbRe = true,
+                          .autoShown = true,
+                          .autoEnabled = true,
+                          .myFieldShown = true,
+                          .myFieldEnabled = true,
+                          .cFieldShown = true};
+
+constexpr Stage AutoPlaced{.panel3 = true,
+                           .bbOKShown = true,
+                           .bbOKEnabled = true,
+                           .bbRe = true,
+                           .autoShown = true,
+                           .myFieldShown = true,
+                           .cFieldShown = true};
+
+constexpr Stage Battle{.bbOKEnabled = true,
+                       .myFieldShown = true,
+                       .cFieldShown = true,
+                       .cFieldEnabled = true,
+                       .pnLegend = true,
+                       .pnMes = true};
+
 // After a battle with a fleet placed at random, "Играть" stays enabled and Auto disabled.
-constexpr Stage SettingsAgain{true, false, false, true,  false, false, false,
-                              true, false, true,  false, false, false};
-constexpr Stage LoadedBattle{false, false, false, true, false, false, false,
-                             true,  true,  true,  true, false, false};
-constexpr Stage GameOver{false, false, false, true, false, false, false,
-                         false, false, false, true, false, true};
+constexpr Stage SettingsAgain{
+    .pnSet = true, .bbOKEnabled = true, .myFieldShown = true, .cFieldShown = true};
+
+constexpr Stage LoadedBattle{.bbOKEnabled = true,
+                             .myFieldShown = true,
+                             .myFieldEnabled = true,
+                             .cFieldShown = true,
+                             .cFieldEnabled = true};
+
+constexpr Stage GameOver{.bbOKEnabled = true, .cFieldEnabled = true, .pnMes = true};
 
 TEST_F(StageTableTest, StartSettingsPlacementBattleAndGameOver) {
     EXPECT_EQ(Current(), Settings);
