@@ -1,6 +1,6 @@
-// The in-memory update of the statistics, in 80-bit extended precision: the stored doubles must
-// match the file the game has always written to the last bit, and with them the ties of the
-// computer's aimed shots.
+// The in-memory update of the statistics: a ship cell adds its size times 0.1, worked out in
+// 80-bit extended precision and rounded to a double once, so that the stored values are the same
+// to the last bit on every build, and with them the ties among the computer's aimed shots.
 #include "storage/stats_file.h"
 
 #include <bit>

@@ -1,4 +1,4 @@
-// The game's one window, fmBattle: every control under its designer's name, and the handlers
+// The game's one window, fmBattle: every control, each under its object name, and the handlers
 // that carry the flow of a game. The handlers only read and set controls and call the game's
 // procedures; rules live in the core and in game_flow.
 #pragma once
@@ -117,7 +117,8 @@ private:
     void CreateMenu();
     void BindEvents();
     void CentreOnScreen();
-    // Steps 2 to 9 of a new game, shared with loading a fleet file.
+    // Back to the settings panel: placement controls hidden, both fields shown but disabled,
+    // and the boards of a new game set up; shared by a new game and loading a fleet file.
     void ClearForNewGame();
 
     // Runs one handler's body: a failure shows the error box and ends the handler there; the

@@ -1,5 +1,6 @@
 // The window's event handlers: each shows, hides, enables and disables its controls and calls
-// the game's procedures in its fixed order. A failure ends the handler at the failing step.
+// the game. The order of those calls matters: a failure ends the handler where it happens, so
+// what came before it stands and nothing after it runs.
 #include "display/painting.h"
 #include "model/errors.h"
 #include "model/game.h"
