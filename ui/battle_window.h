@@ -116,6 +116,7 @@ private:
     void CreateMessagePanel();
     void CreateMenu();
     void BindEvents();
+    void SetUpKeyboardAndNames();
     void CentreOnScreen();
     // Back to the settings panel: placement controls hidden, both fields shown but disabled,
     // and the boards of a new game set up; shared by a new game and loading a fleet file.

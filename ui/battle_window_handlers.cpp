@@ -37,9 +37,10 @@ void TfmBattle::ShowError(const char* message) {
     dialogs_.Error(QString::fromStdString(ErrorBoxText(message)));
 }
 
+// Also tells assistive technology which cells the handler changed.
 void TfmBattle::RepaintFields() {
-    myField->update();
-    cField->update();
+    myField->Refresh();
+    cField->Refresh();
 }
 
 // The winner's box, with the final position already repainted behind it.

@@ -99,6 +99,7 @@ TfmBattle::TfmBattle(IDialogs& dialogs, QWidget* parent)
     CreateSettingsPanel();
     CreateMessagePanel();
     BindEvents();
+    SetUpKeyboardAndNames();
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 }
@@ -252,6 +253,21 @@ void TfmBattle::BindEvents() {
     connect(N6, &QAction::triggered, this, [this] { N6Click(); });
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });
     connect(N9, &QAction::triggered, this, [this] { N9Click(); });
+}
+
+// Tab follows the stages: the settings, the player's field, the placement choices, the
+// computer's field, then the buttons below the fields; hidden and disabled controls are skipped.
+// Controls whose picture speaks for them get names for assistive technology.
+void TfmBattle::SetUpKeyboardAndNames() {
+    QWidget* const order[] = {cbF, rbF, rbS, leName, bbOkSet, myField, rb4,  rb2,
+                              rb3, rb1, rbV, rbG,    cField,  bbOK,    bbRe, Auto};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    myField->setAccessibleName(QStringLiteral("Ваше поле"));
+    cField->setAccessibleName(QStringLiteral("Поле компьютера"));
+    rbV->setAccessibleName(QStringLiteral("Вертикально"));
+    rbG->setAccessibleName(QStringLiteral("Горизонтально"));
+    leNameLabel->setBuddy(leName);
 }
 
 void TfmBattle::CentreOnScreen() {

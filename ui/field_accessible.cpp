@@ -1,0 +1,292 @@
+#include "ui/field_accessible.h"
+
+#include "ui/controls.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+
+#include <array>
+
+namespace aquastrel {
+
+namespace {
+
+constexpr int CellCount = FieldCells * FieldCells;
+constexpr int ColumnHeadersFrom = CellCount;
+constexpr int RowHeadersFrom = CellCount + FieldCells;
+constexpr int ChildCount = CellCount + 2 * FieldCells;
+
+QAccessibleInterface* InterfaceOf(QAccessible::Id id) {
+    return id ? QAccessible::accessibleInterface(id) : nullptr;
+}
+
+// What cells and headers share: the field they belong to, alive or gone.
+class FieldPart : public QAccessibleInterface {
+public:
+    explicit FieldPart(TImage* field)
+        : field_(field) {}
+
+    bool isValid() const override { return !field_.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return field_ ? field_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return field_ ? QAccessible::queryAccessibleInterface(field_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+protected:
+    // The part's rectangle of the picture in screen coordinates.
+    QRect OnScreen(QRect local) const {
+        if (!field_)
+            return {};
+        return QRect(field_->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::State CommonState() const {
+        QAccessible::State state;
+        if (!field_ || !field_->isVisible())
+            state.invisible = true;
+        if (!field_ || !field_->isEnabled())
+            state.disabled = true;
+        return state;
+    }
+
+    QPointer<TImage> field_;
+};
+
+class FieldHeader : public FieldPart {
+public:
+    FieldHeader(TImage* field, bool column, int index)
+        : FieldPart(field)
+        , column_(column)
+        , index_(index) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name)
+            return {};
+        return column_ ? ColumnLetter(index_) : RowNumber(index_);
+    }
+    QRect rect() const override {
+        // The header stands for the whole column or row of the picture.
+        return column_ ? OnScreen(QRect(CellLeft(index_), 0, CellPitch - 1, CellPitch * 10))
+                       : OnScreen(QRect(0, CellTop(index_), CellPitch * 10, CellPitch - 1));
+    }
+    QAccessible::Role role() const override {
+        return column_ ? QAccessible::ColumnHeader : QAccessible::RowHeader;
+    }
+    QAccessible::State state() const override { return CommonState(); }
+
+private:
+    bool column_;
+    int index_;
+};
+
+class FieldCell : public FieldPart, public QAccessibleTableCellInterface {
+public:
+    FieldCell(TImage* field, int row, int col)
+        : FieldPart(field)
+        , row_(row)
+        , col_(col) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (!field_)
+            return {};
+        switch (t) {
+        case QAccessible::Name:
+            return CellName(row_, col_);
+        case QAccessible::Description:
+            return MarkText(ReadCellMark(field_->Picture(), row_, col_));
+        default:
+            return {};
+        }
+    }
+    QRect rect() const override {
+        return OnScreen(QRect(CellLeft(col_), CellTop(row_), CellPitch - 1, CellPitch - 1));
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State state = CommonState();
+        state.focusable = true;
+        state.selectable = true;
+        if (IsFocusCell()) {
+            state.selected = true;
+            state.focused = field_->hasFocus();
+        }
+        return state;
+    }
+
+    bool isSelected() const override { return IsFocusCell(); }
+    QList<QAccessibleInterface*> columnHeaderCells() const override {
+        return Header(ColumnHeadersFrom + col_);
+    }
+    QList<QAccessibleInterface*> rowHeaderCells() const override {
+        return Header(RowHeadersFrom + row_);
+    }
+    int columnIndex() const override { return col_; }
+    int rowIndex() const override { return row_; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+private:
+    bool IsFocusCell() const {
+        return field_ && field_->FocusRow() == row_ && field_->FocusCol() == col_;
+    }
+    QList<QAccessibleInterface*> Header(int index) const {
+        QAccessibleInterface* table = parent();
+        QAccessibleInterface* header = table ? table->child(index) : nullptr;
+        return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
+    }
+
+    int row_;
+    int col_;
+};
+
+class FieldTable : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit FieldTable(TImage* field)
+        : QAccessibleWidget(field, QAccessible::Table) {}
+    ~FieldTable() override {
+        for (QAccessible::Id id : children_)
+            if (id)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override { return ChildCount; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= ChildCount)
+            return nullptr;
+        QAccessible::Id& id = children_[static_cast<std::size_t>(index)];
+        if (!id)
+            id = QAccessible::registerAccessibleInterface(Make(index));
+        return InterfaceOf(id);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child)
+            return -1;
+        const QAccessible::Id wanted =
+            QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
+        for (int i = 0; i < ChildCount; ++i)
+            if (children_[static_cast<std::size_t>(i)] == wanted)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint at = Field()->mapFromGlobal(QPoint(x, y));
+        if (!Field()->rect().contains(at))
+            return nullptr;
+        return cellAt(CellOfPixel(at.y()), CellOfPixel(at.x()));
+    }
+    QAccessibleInterface* focusChild() const override {
+        if (!Field()->hasFocus())
+            return nullptr;
+        return cellAt(Field()->FocusRow(), Field()->FocusCol());
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focusable = Field()->isEnabled() && Field()->isVisible();
+        return state;
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (row < 0 || row >= FieldCells || column < 0 || column >= FieldCells)
+            return nullptr;
+        return child(FieldCellIndex(row, column));
+    }
+    int selectedCellCount() const override { return 1; }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        return {cellAt(Field()->FocusRow(), Field()->FocusCol())};
+    }
+    QString columnDescription(int column) const override { return ColumnLetter(column); }
+    QString rowDescription(int row) const override { return RowNumber(row); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return FieldCells; }
+    int rowCount() const override { return FieldCells; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    // The table never changes shape; only its cells' descriptions change.
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    TImage* Field() const { return static_cast<TImage*>(widget()); }
+    QAccessibleInterface* Make(int index) const {
+        if (index < CellCount)
+            return new FieldCell(Field(), index / FieldCells, index % FieldCells);
+        if (index < RowHeadersFrom)
+            return new FieldHeader(Field(), true, index - ColumnHeadersFrom);
+        return new FieldHeader(Field(), false, index - RowHeadersFrom);
+    }
+
+    mutable std::array<QAccessible::Id, ChildCount> children_{};
+};
+
+QAccessibleInterface* FieldFactory(const QString&, QObject* object) {
+    if (auto* field = dynamic_cast<TImage*>(object))
+        return new FieldTable(field);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallFieldAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(&FieldFactory);
+        return true;
+    }();
+    (void)installed;
+}
+
+void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMarks& after) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(field);
+    if (!table)
+        return;
+    int top = FieldCells, bottom = -1, left = FieldCells, right = -1;
+    for (int index = 0; index < CellCount; ++index) {
+        if (before[static_cast<std::size_t>(index)] == after[static_cast<std::size_t>(index)])
+            continue;
+        const int row = index / FieldCells;
+        const int col = index % FieldCells;
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+        left = std::min(left, col);
+        right = std::max(right, col);
+        QAccessibleEvent changed(table->child(index), QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+    if (bottom < 0)
+        return;
+    QAccessibleTableModelChangeEvent model(table, QAccessibleTableModelChangeEvent::DataChanged);
+    model.setFirstRow(top);
+    model.setLastRow(bottom);
+    model.setFirstColumn(left);
+    model.setLastColumn(right);
+    QAccessible::updateAccessibility(&model);
+}
+
+} // namespace aquastrel

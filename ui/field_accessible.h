@@ -1,0 +1,25 @@
+// A field image control as assistive technology sees it: a table of 10 x 10 cells with column
+// headers А to К and row headers 1 to 10. Each cell is named by its coordinate ("Д5") and
+// described by its mark on the picture ("вода", "корабль", "ранен", "убит", "мимо").
+#pragma once
+
+#include "ui/field_cells.h"
+
+class QWidget;
+
+namespace aquastrel {
+
+class TImage;
+
+// Registers the table with the toolkit's accessibility, once per process.
+void InstallFieldAccessibility();
+
+// The table's children: the cells row by row, then the column headers, then the row headers.
+inline constexpr int FieldCellIndex(int row, int col) {
+    return row * FieldCells + col;
+}
+
+// Sends the events a screen reader needs for every cell whose mark differs between the two.
+void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMarks& after);
+
+} // namespace aquastrel
