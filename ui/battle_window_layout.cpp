@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -17,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+
+#include <vector>
 
 namespace aquastrel {
 
@@ -69,6 +72,51 @@ void ExclusiveChoice(QWidget* owner, std::initializer_list<QRadioButton*> button
     for (QRadioButton* button : buttons)
         group->addButton(button);
 }
+
+// Keeps one Tab stop per choice of the placement panel: the checked button, or the first
+// enabled one when the checked size has run out (the toolkit would then skip the whole choice);
+// none at all while the settings panel lies over the placement panel.
+class TabStops : public QObject {
+public:
+    TabStops(QWidget* cover, std::vector<std::vector<QRadioButton*>> choices)
+        : QObject(cover)
+        , cover_(cover)
+        , choices_(std::move(choices)) {
+        cover->installEventFilter(this);
+        for (const auto& choice : choices_)
+            for (QRadioButton* button : choice) {
+                button->installEventFilter(this);
+                connect(button, &QAbstractButton::toggled, this, [this] { Apply(); });
+            }
+        Apply();
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::EnabledChange)
+            Apply();
+        return false;
+    }
+
+private:
+    void Apply() {
+        const bool covered = !cover_->isHidden();
+        for (const auto& choice : choices_) {
+            QRadioButton* stop = nullptr;
+            for (QRadioButton* button : choice)
+                if (button->isChecked() && button->isEnabled())
+                    stop = button;
+            for (QRadioButton* button : choice)
+                if (!stop && button->isEnabled())
+                    stop = button;
+            for (QRadioButton* button : choice)
+                button->setFocusPolicy(covered          ? Qt::NoFocus
+                                       : button == stop ? Qt::StrongFocus
+                                                        : Qt::ClickFocus);
+        }
+    }
+    QWidget* cover_;
+    std::vector<std::vector<QRadioButton*>> choices_;
+};
 
 QFrame* MakeNamedPanel(QWidget* parent, const char* name, QRect at, Bevel bevel, QColor colour) {
     return Named(MakePanel(parent, at.x(), at.y(), at.width(), at.height(), bevel, colour), name);
@@ -268,6 +316,7 @@ void TfmBattle::SetUpKeyboardAndNames() {
     rbV->setAccessibleName(QStringLiteral("Вертикально"));
     rbG->setAccessibleName(QStringLiteral("Горизонтально"));
     leNameLabel->setBuddy(leName);
+    new TabStops(pnSet, {{rb4, rb2, rb3, rb1}, {rbV, rbG}});
 }
 
 void TfmBattle::CentreOnScreen() {

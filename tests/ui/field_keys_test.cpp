@@ -1,0 +1,172 @@
+// The fields from the keyboard: Tab stops by stage, the focus cell's moves and its frame, which
+// is painted over the picture and never into it, and keys that must do nothing.
+#include "tests/ui/keyboard_testing.h"
+#include "tests/ui/window_fixture.h"
+
+#include <QImage>
+
+#include <set>
+
+namespace aquastrel::testing {
+namespace {
+
+class FieldKeysTest : public WindowTest {
+protected:
+    // Every control that a round of Tab presses reaches.
+    std::set<QWidget*> TabStops() {
+        std::set<QWidget*> reached;
+        for (int i = 0; i < 30; ++i) {
+            Key(*window, Qt::Key_Tab);
+            reached.insert(QApplication::focusWidget());
+        }
+        return reached;
+    }
+};
+
+TEST_F(FieldKeysTest, TabReachesOnlyTheControlsThatTakeInput) {
+    struct Stage {
+        const char* name;
+        std::function<void()> enter;
+        bool my, computer, choices;
+    };
+    const Stage stages[] = {
+        {"settings", [] {}, false, false, false},
+        {"placement", [&] { ConfirmSettings(); }, true, false, true},
+        {"automatic placement", [&] { Click(window->Auto); }, false, false, true},
+        {"battle", [&] { Click(window->bbOK); }, false, true, false},
+        {"new game", [&] { window->N2->trigger(); }, false, false, false},
+        {"placement after a restart",
+         [&] {
+             ConfirmSettings();
+             Click(window->Auto);
+             Click(window->bbRe);
+         },
+         true, false, true},
+    };
+    for (const Stage& stage : stages) {
+        SCOPED_TRACE(stage.name);
+        stage.enter();
+        const std::set<QWidget*> stops = TabStops();
+        EXPECT_EQ(stops.count(window->myField), stage.my ? 1u : 0u);
+        EXPECT_EQ(stops.count(window->cField), stage.computer ? 1u : 0u);
+        // The placement choices are never reached under the settings panel.
+        EXPECT_EQ(stops.count(window->rb4) + stops.count(window->rbV), stage.choices ? 2u : 0u);
+    }
+}
+
+TEST_F(FieldKeysTest, SettingsTakeTheFocusFirstAndTabWalksThemInOrder) {
+    EXPECT_EQ(QApplication::focusWidget(), window->cbF);
+    const QWidget* const expected[] = {window->rbF, window->leName, window->bbOkSet, window->cbF};
+    for (const QWidget* control : expected) {
+        Key(*window, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), control) << control->objectName().toStdString();
+    }
+    Key(*window, Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), window->bbOkSet);
+}
+
+TEST_F(FieldKeysTest, ARunOutSizeLeavesTheSizeChoiceReachable) {
+    ConfirmSettings();
+    Click(window->rbG);
+    PressMyField(0, 0); // the only four-deck ship: its button is disabled but stays checked
+    ASSERT_FALSE(window->rb4->isEnabled());
+    const std::set<QWidget*> stops = TabStops();
+    EXPECT_EQ(stops.count(window->rb2), 1u);
+    ChooseByKeys(*window, window->rb1, {window->rb1, window->rb2, window->rb3, window->rb4});
+    EXPECT_TRUE(window->rb1->isChecked());
+}
+
+TEST_F(FieldKeysTest, ArrowsHomeAndEndMoveTheFocusCellAndStopAtTheEdges) {
+    ConfirmSettings();
+    TabTo(*window, window->myField);
+    TImage& field = *window->myField;
+    EXPECT_EQ(field.FocusRow(), 0);
+    EXPECT_EQ(field.FocusCol(), 0);
+    struct Move {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row, col;
+    };
+    const Move moves[] = {
+        {Qt::Key_Left, {}, 0, 0},  {Qt::Key_Up, {}, 0, 0},
+        {Qt::Key_Right, {}, 0, 1}, {Qt::Key_Down, {}, 1, 1},
+        {Qt::Key_End, {}, 1, 9},   {Qt::Key_Right, {}, 1, 9},
+        {Qt::Key_Home, {}, 1, 0},  {Qt::Key_End, Qt::ControlModifier, 9, 9},
+        {Qt::Key_Down, {}, 9, 9},  {Qt::Key_Right, {}, 9, 9},
+        {Qt::Key_Home, {}, 9, 0},  {Qt::Key_Home, Qt::ControlModifier, 0, 0},
+    };
+    for (const Move& move : moves) {
+        Key(*window, move.key, move.modifiers);
+        EXPECT_EQ(field.FocusRow(), move.row) << move.key;
+        EXPECT_EQ(field.FocusCol(), move.col) << move.key;
+    }
+    EXPECT_EQ(game.placedCount, 0);
+
+    // The focus cell stays where it was while the focus is elsewhere.
+    MoveTo(*window, field, 3, 6);
+    Key(*window, Qt::Key_Tab);
+    ASSERT_NE(QApplication::focusWidget(), &field);
+    TabTo(*window, &field);
+    EXPECT_EQ(field.FocusRow(), 3);
+    EXPECT_EQ(field.FocusCol(), 6);
+}
+
+TEST_F(FieldKeysTest, TheFocusFrameIsPaintedOverThePictureOnly) {
+    ConfirmSettings();
+    PressMyField(5, 5);
+    const TFieldPicture before = game.myField;
+    const QImage picture(before.Bits(), before.Width(), before.Height(), before.BytesPerLine(),
+                         QImage::Format_RGB888);
+    // A cell of the four-deck ship just placed, so the frame lies on a ship's colour.
+    const int row = 2, col = 0;
+    ASSERT_EQ(CornerOf(game.myField, row, col), ShipColor);
+    window->myField->setFocus();
+    MoveTo(*window, *window->myField, row, col);
+    ASSERT_TRUE(window->myField->hasFocus());
+    EXPECT_TRUE(game.myField == before);
+
+    const QImage shown = window->myField->grab().toImage().convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(shown.size(), picture.size());
+    const QRect cell(CellLeft(col), CellTop(row), 20, 20);
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const int ring =
+                std::min({x - cell.left(), cell.right() - x, y - cell.top(), cell.bottom() - y});
+            if (!cell.contains(x, y) || ring > 2) {
+                ASSERT_EQ(shown.pixel(x, y), picture.pixel(x, y)) << x << "," << y;
+            } else {
+                const QRgb expected = ring == 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+                ASSERT_EQ(shown.pixel(x, y), expected) << x << "," << y;
+            }
+        }
+
+    // Without the focus the control shows the picture alone.
+    window->Auto->setFocus();
+    EXPECT_EQ(window->myField->grab().toImage().convertToFormat(QImage::Format_RGB888), picture);
+}
+
+TEST_F(FieldKeysTest, KeysOnAClosedFieldDoNothing) {
+    // The settings stage: both fields disabled, so keys sent straight to them are dropped.
+    const TFieldPicture before = game.cField;
+    for (TImage* field : {window->myField, window->cField})
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Space})
+            QTest::keyClick(field, key);
+    EXPECT_EQ(window->myField->FocusCol(), 0);
+    EXPECT_EQ(game.placedCount, 0);
+    EXPECT_TRUE(game.cField == before);
+
+    // A held Space fires one shot, not one per repeat.
+    StartBattle();
+    window->cField->setFocus();
+    QTest::keyClick(window->cField, Qt::Key_Space);
+    const Game afterOne = game;
+    ASSERT_FALSE(game.cField == before);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(window->cField, &repeat);
+    EXPECT_EQ(game.myHits, afterOne.myHits);
+    EXPECT_EQ(game.cHits, afterOne.cHits);
+    EXPECT_TRUE(game.cField == afterOne.cField);
+}
+
+} // namespace
+} // namespace aquastrel::testing
