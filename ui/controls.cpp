@@ -2,7 +2,6 @@
 
 #include "ui/field_accessible.h"
 
-#include <QAccessible>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -108,11 +107,8 @@ void TImage::MoveFocusCell(int row, int col) {
 }
 
 void TImage::AnnounceFocusCell() {
-    if (!QAccessible::isActive() || !hasFocus())
-        return;
-    QAccessibleEvent event(this, QAccessible::Focus);
-    event.setChild(FieldCellIndex(focusRow_, focusCol_));
-    QAccessible::updateAccessibility(&event);
+    if (FieldsHeard() && hasFocus())
+        aquastrel::AnnounceFocusCell(this, focusRow_, focusCol_);
 }
 
 void TImage::ClickFocusCell() {
@@ -128,7 +124,7 @@ void TImage::ClickFocusCell() {
 void TImage::Refresh() {
     update();
     const FieldMarks now = ReadMarks(picture_);
-    if (QAccessible::isActive())
+    if (FieldsHeard())
         AnnounceChangedCells(this, marks_, now);
     marks_ = now;
 }

@@ -246,6 +246,18 @@ private:
     mutable std::array<QAccessible::Id, ChildCount> children_{};
 };
 
+FieldEventSink& Sink() {
+    static FieldEventSink sink;
+    return sink;
+}
+
+void Send(QAccessibleEvent* event) {
+    if (Sink())
+        Sink()(event);
+    else
+        QAccessible::updateAccessibility(event);
+}
+
 QAccessibleInterface* FieldFactory(const QString&, QObject* object) {
     if (auto* field = dynamic_cast<TImage*>(object))
         return new FieldTable(field);
@@ -260,6 +272,20 @@ void InstallFieldAccessibility() {
         return true;
     }();
     (void)installed;
+}
+
+bool FieldsHeard() {
+    return Sink() || QAccessible::isActive();
+}
+
+void SetFieldEventSink(FieldEventSink sink) {
+    Sink() = std::move(sink);
+}
+
+void AnnounceFocusCell(TImage* field, int row, int col) {
+    QAccessibleEvent event(field, QAccessible::Focus);
+    event.setChild(FieldCellIndex(row, col));
+    Send(&event);
 }
 
 void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMarks& after) {
@@ -277,7 +303,7 @@ void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMa
         left = std::min(left, col);
         right = std::max(right, col);
         QAccessibleEvent changed(table->child(index), QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
+        Send(&changed);
     }
     if (bottom < 0)
         return;
@@ -286,7 +312,7 @@ void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMa
     model.setLastRow(bottom);
     model.setFirstColumn(left);
     model.setLastColumn(right);
-    QAccessible::updateAccessibility(&model);
+    Send(&model);
 }
 
 } // namespace aquastrel

@@ -5,7 +5,9 @@
 
 #include "ui/field_cells.h"
 
-class QWidget;
+#include <functional>
+
+class QAccessibleEvent;
 
 namespace aquastrel {
 
@@ -19,7 +21,16 @@ inline constexpr int FieldCellIndex(int row, int col) {
     return row * FieldCells + col;
 }
 
+// Whether anyone listens: assistive technology, or a sink set below.
+bool FieldsHeard();
 // Sends the events a screen reader needs for every cell whose mark differs between the two.
 void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMarks& after);
+// Tells that the field's focus cell has the focus.
+void AnnounceFocusCell(TImage* field, int row, int col);
+
+// Where the fields' events go: the toolkit's accessibility, or this sink while one is set (the
+// offscreen platform has no accessibility of its own, so tests listen here). Empty restores it.
+using FieldEventSink = std::function<void(QAccessibleEvent*)>;
+void SetFieldEventSink(FieldEventSink sink);
 
 } // namespace aquastrel

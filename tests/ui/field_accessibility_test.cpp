@@ -1,0 +1,257 @@
+// The window as assistive technology sees it, in process: the fields as tables whose cells read
+// the pictures, the events sent when cells change or the focus cell moves, and the names of the
+// other controls.
+#include "tests/ui/keyboard_testing.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/field_accessible.h"
+
+#include <QAccessible>
+#include <QMenuBar>
+
+#include <map>
+#include <set>
+
+namespace aquastrel::testing {
+namespace {
+
+QAccessibleInterface* Of(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+}
+QAccessibleInterface* Cell(TImage* field, int row, int col) {
+    return Of(field)->tableInterface()->cellAt(row, col);
+}
+std::string Text(QAccessibleInterface* iface, QAccessible::Text which = QAccessible::Name) {
+    return iface ? iface->text(which).toStdString() : "(none)";
+}
+std::string Description(TImage* field, int row, int col) {
+    return Text(Cell(field, row, col), QAccessible::Description);
+}
+
+struct Spot {
+    int row, col;
+    bool operator<(const Spot& o) const { return row != o.row ? row < o.row : col < o.col; }
+};
+std::vector<Spot> CellsOf(const TBoard& board, int value) {
+    std::vector<Spot> cells;
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c)
+            if (board.at(r, c) == value)
+                cells.push_back({r, c});
+    return cells;
+}
+// The water cells around the ship, inside the field.
+std::set<Spot> RingOf(const std::vector<Spot>& ship, const TBoard& board) {
+    std::set<Spot> ring;
+    for (const Spot& s : ship)
+        for (int dr = -1; dr <= 1; ++dr)
+            for (int dc = -1; dc <= 1; ++dc) {
+                const int r = s.row + dr, c = s.col + dc;
+                if (r >= 0 && r < 10 && c >= 0 && c < 10 && board.at(r, c) == 0)
+                    ring.insert({r, c});
+            }
+    return ring;
+}
+
+using AccessibilityTest = WindowTest;
+
+TEST_F(AccessibilityTest, EachFieldIsATableOfCellsNamedOnPaper) {
+    const std::pair<TImage*, const char*> fields[] = {{window->myField, "Ваше поле"},
+                                                      {window->cField, "Поле компьютера"}};
+    for (const auto& [field, name] : fields) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* table = Of(field);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(table->role(), QAccessible::Table);
+        EXPECT_EQ(Text(table), name);
+        ASSERT_NE(table->tableInterface(), nullptr);
+        EXPECT_EQ(table->tableInterface()->rowCount(), 10);
+        EXPECT_EQ(table->tableInterface()->columnCount(), 10);
+        const QString letters = QStringLiteral("АБВГДЕЖЗИК");
+        for (int i = 0; i < 10; ++i) {
+            QAccessibleTableCellInterface* cell = Cell(field, i, i)->tableCellInterface();
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->rowIndex(), i);
+            EXPECT_EQ(cell->columnIndex(), i);
+            ASSERT_EQ(cell->columnHeaderCells().size(), 1);
+            ASSERT_EQ(cell->rowHeaderCells().size(), 1);
+            EXPECT_EQ(cell->columnHeaderCells()[0]->role(), QAccessible::ColumnHeader);
+            EXPECT_EQ(cell->columnHeaderCells()[0]->text(QAccessible::Name), letters.mid(i, 1));
+            EXPECT_EQ(cell->rowHeaderCells()[0]->role(), QAccessible::RowHeader);
+            EXPECT_EQ(cell->rowHeaderCells()[0]->text(QAccessible::Name), QString::number(i + 1));
+        }
+        const std::tuple<int, int, const char*> names[] = {
+            {0, 0, "А1"}, {4, 4, "Д5"}, {2, 8, "И3"}, {9, 0, "А10"}, {9, 9, "К10"}};
+        for (const auto& [row, col, cellName] : names) {
+            QAccessibleInterface* cell = Cell(field, row, col);
+            EXPECT_EQ(Text(cell), cellName);
+            EXPECT_EQ(cell->role(), QAccessible::Cell);
+            EXPECT_EQ(cell->parent(), table);
+            EXPECT_EQ(table->child(table->indexOfChild(cell)), cell);
+            // The cell covers its part of the picture on screen, and is found there.
+            const QPoint centre = field->mapToGlobal(QPoint(21 * col + 10, 21 * row + 10));
+            EXPECT_TRUE(cell->rect().contains(centre));
+            EXPECT_EQ(table->childAt(centre.x(), centre.y()), cell);
+        }
+    }
+}
+
+TEST_F(AccessibilityTest, CellsReadWhatThePictureShowsAndNeverTheHiddenFleet) {
+    StartBattle();
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) {
+            EXPECT_EQ(Description(window->myField, r, c),
+                      game.myShips.at(r, c) != 0 ? "корабль" : "вода");
+            EXPECT_EQ(Description(window->cField, r, c), "вода");
+        }
+
+    const std::vector<Spot> four = CellsOf(game.cShips, 4);
+    ASSERT_EQ(four.size(), 4u);
+    ShootAt(four[0].row, four[0].col);
+    EXPECT_EQ(Description(window->cField, four[0].row, four[0].col), "ранен");
+    EXPECT_EQ(Description(window->cField, four[1].row, four[1].col), "вода");
+
+    const std::set<Spot> ring = RingOf(four, game.cShips);
+    const Spot miss = CellsOf(game.cShips, 0).back();
+    ASSERT_EQ(ring.count(miss), 0u);
+    ShootAt(miss.row, miss.col);
+    EXPECT_EQ(Description(window->cField, miss.row, miss.col), "мимо");
+    // The computer has had its turn on the player's field: its hits and misses read there.
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 10; ++c) {
+            const std::string d = Description(window->myField, r, c);
+            if (game.myShips.at(r, c) == 0)
+                EXPECT_TRUE(d == "вода" || d == "мимо") << r << "," << c << " " << d;
+            else
+                EXPECT_TRUE(d == "корабль" || d == "ранен" || d == "убит") << d;
+        }
+
+    for (std::size_t i = 1; i < four.size(); ++i)
+        ShootAt(four[i].row, four[i].col);
+    for (const Spot& s : four)
+        EXPECT_EQ(Description(window->cField, s.row, s.col), "убит");
+    for (const Spot& s : ring)
+        EXPECT_EQ(Description(window->cField, s.row, s.col), "мимо");
+    const Spot single = CellsOf(game.cShips, 1).front();
+    EXPECT_EQ(Description(window->cField, single.row, single.col), "вода");
+}
+
+// Records what the window tells assistive technology while it lives.
+class Announcements {
+public:
+    Announcements() {
+        recording_ = this;
+        SetFieldEventSink(&Record);
+    }
+    ~Announcements() {
+        SetFieldEventSink({});
+        recording_ = nullptr;
+    }
+    void Clear() {
+        changed.clear();
+        focused.clear();
+        tableChanges = 0;
+    }
+
+    // Field and cell name to the description the cell had when its change was announced.
+    std::map<std::string, std::string> changed;
+    int changeEvents = 0;
+    std::vector<std::string> focused; // "name description"
+    int tableChanges = 0;
+
+private:
+    static void Record(QAccessibleEvent* event) {
+        QAccessibleInterface* iface = event->accessibleInterface();
+        if (!recording_ || !iface || iface->role() != QAccessible::Cell) {
+            if (recording_ && event->type() == QAccessible::TableModelChanged)
+                ++recording_->tableChanges;
+            return;
+        }
+        if (event->type() == QAccessible::DescriptionChanged) {
+            recording_->changed[Text(iface->parent()) + " " + Text(iface)] =
+                Text(iface, QAccessible::Description);
+            ++recording_->changeEvents;
+        }
+        if (event->type() == QAccessible::Focus)
+            recording_->focused.push_back(Text(iface) + " " +
+                                          Text(iface, QAccessible::Description));
+    }
+    static inline Announcements* recording_ = nullptr;
+};
+
+TEST_F(AccessibilityTest, ChangedCellsAndTheMovingFocusCellAreAnnounced) {
+    StartBattle();
+    Announcements heard;
+    const std::vector<Spot> single = CellsOf(game.cShips, 1);
+    const Spot hit = single.front();
+    ShootAt(hit.row, hit.col);
+    // The one-deck ship sinks at once and is ringed with dots: exactly those cells are told.
+    const auto key = [](const Spot& s) {
+        return "Поле компьютера " + CellName(s.row, s.col).toStdString();
+    };
+    std::map<std::string, std::string> expected{{key(hit), "убит"}};
+    for (const Spot& s : RingOf({hit}, game.cShips))
+        expected[key(s)] = "мимо";
+    EXPECT_EQ(heard.changed, expected);
+    EXPECT_EQ(heard.changeEvents, static_cast<int>(expected.size()));
+    EXPECT_EQ(heard.tableChanges, 1);
+
+    heard.Clear();
+    window->cField->clearFocus();
+    window->cField->setFocus();
+    Key(*window, Qt::Key_Right);
+    Key(*window, Qt::Key_Left);
+    Key(*window, Qt::Key_Left); // at the edge: no move, nothing said
+    const std::string a1 = "А1 " + Description(window->cField, 0, 0);
+    const std::string b1 = "Б1 " + Description(window->cField, 0, 1);
+    EXPECT_EQ(heard.focused, (std::vector<std::string>{a1, b1, a1}));
+    EXPECT_EQ(Of(window->cField)->focusChild(), Cell(window->cField, 0, 0));
+    EXPECT_TRUE(Cell(window->cField, 0, 0)->state().focused);
+    EXPECT_FALSE(Cell(window->cField, 0, 1)->state().focused);
+
+    // A new game clears the marks: every cell that had one is told it is water again.
+    heard.Clear();
+    window->N2->trigger();
+    EXPECT_EQ(heard.changed.size(), expected.size() + 20); // plus the player's fleet
+    for (const auto& [name, description] : heard.changed)
+        EXPECT_EQ(description, "вода") << name;
+}
+
+TEST_F(AccessibilityTest, ControlsAreNamedByTheirCaptionsWithoutAcceleratorMarks) {
+    StartBattle();
+    const std::pair<QWidget*, const char*> controls[] = {
+        {window->rb4, "Четырехпалубный"},
+        {window->rb3, "Трехпалубный"},
+        {window->rb2, "Двухпалубный"},
+        {window->rb1, "Однопалубный"},
+        {window->rbV, "Вертикально"},
+        {window->rbG, "Горизонтально"},
+        {window->cbF, "Делать первый ход"},
+        {window->rbF, "Стратегия 1"},
+        {window->rbS, "Стратегия 2"},
+        {window->leName, "Ваше имя:"},
+        {window->bbOkSet, "OK"},
+        {window->bbOK, "Играть"},
+        {window->bbRe, "Заново"},
+        {window->Auto, "Автоматическая расстановка"},
+        {window->lbMes, "Ваш ход!"},
+    };
+    for (const auto& [control, name] : controls)
+        EXPECT_EQ(Text(Of(control)), name) << control->objectName().toStdString();
+
+    const auto itemNames = [](QObject* menu) {
+        std::vector<std::string> names;
+        QAccessibleInterface* iface = Of(menu);
+        for (int i = 0; i < iface->childCount(); ++i)
+            if (iface->child(i)->role() != QAccessible::Separator)
+                names.push_back(Text(iface->child(i)));
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(itemNames(window->menuBar()), (Names{"Игра", "Авторы"}));
+    EXPECT_EQ(itemNames(window->N1),
+              (Names{"Новая игра", "Загрузить игру", "Сохранить игру", "Выход"}));
+    EXPECT_EQ(itemNames(window->N7), (Names{"Информация"}));
+}
+
+} // namespace
+} // namespace aquastrel::testing
