@@ -3,6 +3,8 @@
 // ship of the computer reads as water, exactly as it looks.
 #pragma once
 
+#include "display/cell_geometry.h"
+#include "display/colors.h"
 #include "model/field_picture.h"
 
 #include <QString>
