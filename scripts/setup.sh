@@ -13,6 +13,8 @@ game_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
     clang libclang-rt-14-dev
+    # the screen-reader test: a virtual X server, a D-Bus session and the accessibility bus
+    xvfb dbus at-spi2-core python3-pyatspi
 )
 
 packages=("${game_packages[@]}")

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Plays a little of the game the way a screen reader sees it: the game runs on a virtual X server
+# (Xvfb) with its own D-Bus session and the AT-SPI accessibility bus and registry, and a reader
+# written with pyatspi starts a battle, fires one shot and reads every cell of both fields.
+# Usage: run.sh path/to/aquastrel. Every wait has a time limit; the whole run stops after 100 s.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+game=$(realpath "$1")
+
+if [ -n "${AQUASTREL_IN_SESSION:-}" ]; then
+    # Inside the D-Bus session: the game, with accessibility on as a desktop with a screen
+    # reader running would have it, and the reader.
+    export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    (cd "$AQUASTREL_WORK" && exec "$game") >"$AQUASTREL_WORK/game.log" 2>&1 &
+    app=$!
+    trap 'kill "$app" 2>/dev/null || true' EXIT
+    /usr/bin/python3 "$here/read_fields.py"
+    exit
+fi
+
+for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
+done
+# The scratch directory is also the game's working directory, for its statistics file.
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The X server first, so that the services the session starts on demand see its display.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+
+status=0
+AQUASTREL_IN_SESSION=1 AQUASTREL_WORK="$work" \
+    timeout -k 5 100 dbus-run-session -- "$0" "$game" 2>"$work/session.log" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "--- session" >&2
+    cat "$work/session.log" >&2
+    echo "--- game output" >&2
+    cat "$work/game.log" >&2
+fi
+exit "$status"
