@@ -21,8 +21,8 @@ inline constexpr std::int32_t HitCode(std::int32_t size) {
 
 // The step every shot shares: fires at the cell and records what it held. A miss becomes
 // MissMark in cShots and a dot on the picture; a hit is counted in cHits and recorded in cShots
-// by its HitCode, and the caller paints it, as wounded or sunk. Either way the shot is noted for
-// the observer. Returns the value of the player's cell there: above 0 for a hit.
+// by its HitCode, its painting left to the caller, which knows whether it sank a ship. Either way
+// the shot is noted for the observer. Returns the value of the player's cell: above 0 for a hit.
 std::int32_t FireAt(TCell cell, TFieldPicture& picture);
 
 // Ends the attack on the current ship without a shot: the next pass of the turn hunts, so the

@@ -103,6 +103,21 @@ TEST_F(ComputerTurnTest, TurnFiresNothingOnceEitherSideHasTwentyHits) {
     }
 }
 
+TEST_F(ComputerTurnTest, ResettingTheGameClearsTheShotCountAndTheObserver) {
+    game.random.Script({3, 7});
+    EXPECT_EQ(Turn(), (Cells{{3, 7}}));
+    EXPECT_EQ(ComputerShotCount(), 1);
+
+    game = Game{};
+    EXPECT_EQ(ComputerShotCount(), 0);
+    DrawEmptyFields();
+    ResetBoards(game.myShips, game.cShips, game.cShots);
+    game.random.Script({3, 7});
+    EXPECT_EQ(Turn(), Cells{}); // the shot is fired, but no observer is left to hear of it
+    EXPECT_EQ(game.cShots.at(3, 7), MissMark);
+    EXPECT_EQ(ComputerShotCount(), 1);
+}
+
 TEST_F(ComputerTurnTest, TurnBeforeAnyBattleHunts) {
     game.aiMode = Game{}.aiMode; // as a fresh game leaves it
     game.random.Script({2, 3});
