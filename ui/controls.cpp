@@ -87,7 +87,10 @@ void TImage::keyPressEvent(QKeyEvent* event) {
 void TImage::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
     update();
-    AnnounceFocusCell();
+    // The toolkit tells of the focus on the field itself after this returns; the focus cell is
+    // told after that, so that a screen reader lands on the cell.
+    QMetaObject::invokeMethod(
+        this, [this] { AnnounceFocusCell(); }, Qt::QueuedConnection);
 }
 
 void TImage::focusOutEvent(QFocusEvent* event) {

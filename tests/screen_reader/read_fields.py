@@ -1,30 +1,51 @@
 """Reads the game through AT-SPI as a screen reader does: finds the window, starts a battle with
-an automatic fleet, fires one shot with the keyboard and checks what both fields' cells say."""
+an automatic fleet, fires one shot with the keyboard and checks what both fields' cells say, what
+the events on the bus tell, and the text of a message box."""
 import signal
 import sys
 import time
 
 import pyatspi
+from gi.repository import Atspi, GLib
 
 TITLE = "Аквастрел"
 LETTERS = "АБВГДЕЖЗИК"
 MARKS = {"вода", "корабль", "ранен", "убит", "мимо"}
+KEYS = {"space": 0x20, "Right": 0xFF53}
 
 signal.alarm(80)  # never hang, whatever the bus does
 
+heard = []  # (event type, field name, cell name, detail1), in the order they came
+
+
+def on_event(event):
+    try:
+        source = event.source
+        parent = source.parent
+        heard.append((event.type, parent.name if parent else "", source.name, event.detail1))
+    except Exception:  # a source gone before it could be asked
+        pass
+
 
 def wait_for(what, probe, seconds=20):
-    """Polls probe until it gives something true; fails with a message after the limit."""
+    """Runs the event loop and polls probe until it gives something true; fails after the limit."""
+    context = GLib.MainContext.default()
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
         try:
             found = probe()
         except Exception:  # the tree is still being built
             found = None
         if found:
             return found
-        time.sleep(0.1)
-    sys.exit(f"timed out waiting for {what}")
+        time.sleep(0.05)
+    sys.exit(f"timed out waiting for {what}; events heard: {heard[-10:]}")
+
+
+def key(name):
+    pyatspi.Registry.generateKeyboardEvent(KEYS[name], None, pyatspi.KEY_SYM)
 
 
 def find_app():
@@ -73,7 +94,16 @@ def read_table(table_obj):
     return cells
 
 
+def last_focus():
+    """The field and cell of the last object that the bus said took the focus."""
+    gained = [(field, cell) for kind, field, cell, on in heard
+              if kind == "object:state-changed:focused" and on == 1]
+    return gained[-1] if gained else None
+
+
 def main():
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
+                                           "object:property-change:accessible-description")
     app = wait_for("the game on the accessibility bus", find_app, 30)
     mine = wait_for("the player's field", lambda: find(app, pyatspi.ROLE_TABLE, "Ваше поле"))
     theirs = wait_for("the computer's field",
@@ -90,14 +120,15 @@ def main():
     fleet = read_table(mine)
     assert sum(mark == "корабль" for mark in fleet.values()) == 20, fleet
 
-    # The shot: focus on the computer's field, whose focus cell starts at А1, and Space.
+    # The focus on the computer's field lands on its focus cell, А1 the first time.
     theirs.queryComponent().grabFocus()
-    wait_for("the focus on the computer's field",
-             lambda: pyatspi.findDescendant(
-                 theirs, lambda a: a.getState().contains(pyatspi.STATE_FOCUSED)))
-    pyatspi.Registry.generateKeyboardEvent(0x20, None, pyatspi.KEY_SYM)
-    wait_for("the shot to show",
-                    lambda: theirs.queryTable().getAccessibleAt(0, 0).description != "вода")
+    wait_for("the focus on А1", lambda: last_focus() == ("Поле компьютера", "А1"))
+
+    # The shot: Space fires at А1, and the bus tells that the cell's description changed.
+    key("space")
+    wait_for("the shot to be told",
+             lambda: ("object:property-change:accessible-description", "Поле компьютера", "А1")
+             in [event[:3] for event in heard])
     after = read_table(theirs)
     assert after["А1"] in {"мимо", "ранен", "убит"}, after["А1"]
     assert "корабль" not in after.values(), "the computer's fleet must not show"
@@ -106,14 +137,38 @@ def main():
         assert changed == {"А1"}, changed
     mine_after = read_table(mine)
     # The computer may have shot back: its hits turn ships into hits, its misses water into dots.
-    assert sum(m in {"корабль", "ранен", "убит"} for m in mine_after.values()) == 20
     for name, mark in mine_after.items():
         if fleet[name] == "корабль":
             assert mark in {"корабль", "ранен", "убит"}, (name, mark)
         else:
             assert mark in {"вода", "мимо"}, (name, mark)
-    print(f"read 200 cells; А1 of the computer's field: {after['А1']}; "
-          f"the computer's shots: {sum(mine_after[n] != fleet[n] for n in fleet)} cells changed")
+
+    # An arrow moves the focus cell, and the bus tells it.
+    key("Right")
+    wait_for("the focus on Б1", lambda: last_focus() == ("Поле компьютера", "Б1"))
+
+    # A message box reads as it is: "Информация" from the menu, closed again with its "OK".
+    item = wait_for('"Информация"', lambda: find(app, pyatspi.ROLE_MENU_ITEM, "Информация"))
+    # The answer comes only when the box has closed: wait for it half a second, not 15.
+    Atspi.set_timeout(500, 500)
+    try:
+        item.queryAction().doAction(0)
+    except Exception:
+        pass
+    Atspi.set_timeout(800, 15000)
+    box = wait_for("the message box", lambda: pyatspi.findDescendant(
+        app, lambda a: a.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)))
+    text = wait_for("the box's text", lambda: pyatspi.findDescendant(
+        box, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name))
+    assert text.name.startswith("Аквастрел — морской бой с компьютером."), text.name
+    assert box.name == TITLE, box.name
+    ok = find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
+    ok.queryAction().doAction(0)
+    wait_for("the message box to close", lambda: pyatspi.findDescendant(
+        app, lambda a: a.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)) is None)
+
+    print(f"read 200 cells twice; А1 of the computer's field: {after['А1']}; the computer's "
+          f"shots changed {sum(mine_after[n] != fleet[n] for n in fleet)} of the player's cells")
 
 
 if __name__ == "__main__":

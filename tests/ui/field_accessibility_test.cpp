@@ -198,6 +198,7 @@ TEST_F(AccessibilityTest, ChangedCellsAndTheMovingFocusCellAreAnnounced) {
     heard.Clear();
     window->cField->clearFocus();
     window->cField->setFocus();
+    QCoreApplication::processEvents();
     Key(*window, Qt::Key_Right);
     Key(*window, Qt::Key_Left);
     Key(*window, Qt::Key_Left); // at the edge: no move, nothing said
