@@ -45,6 +45,8 @@ void DrawMissDot(std::int32_t row, std::int32_t col, TFieldPicture& picture) {
     const int y0 = DotStart(row);
     for (int y = y0; y < y0 + DotSide; ++y)
         picture.FillRow(y, x0, x0 + DotSide - 1, ShipColor);
+    if (InField(row, col))
+        picture.AddFacts(row, col, DotPaintedFact);
 }
 
 void FillCell(std::int32_t row, std::int32_t col, std::uint8_t red, std::uint8_t green,
@@ -67,8 +69,10 @@ void PaintSparingGrid(TFieldPicture& picture, int x0, int y0, int x1, int y1, TC
     const int cy0 = std::max(y0, 0);
     const int cx1 = std::min(x1, picture.Width() - 1);
     const int cy1 = std::min(y1, picture.Height() - 1);
+    if (cx0 > cx1)
+        return;
     for (int y = cy0; y <= cy1; ++y) {
-        std::uint8_t* p = picture.RowBits(y) + 3 * cx0;
+        std::uint8_t* p = picture.RowSpan(y, cx0, cx1);
         // Branch-free select: grid pixels keep their bytes, every other pixel takes the colour.
         for (int x = cx0; x <= cx1; ++x, p += 3) {
             const bool keep = PixelIs(p, GridColor);

@@ -2,77 +2,165 @@
 
 #include "display/painting.h"
 
+#include <array>
+#include <cassert>
+
 namespace aquastrel {
 
 namespace {
 
-// Dots the cell on the picture and marks it in the working copy, so later scans of the same
-// call see it as known water.
-void DotAndMark(int row, int col, TBoard& copy, TFieldPicture& picture) {
-    DrawMissDot(row, col, picture);
-    copy.at(row, col) = MissMark;
+// Bit col + 1 of a row's word stands for board column col (-1 to 10); word row + 1 for board
+// row row. A set bit is a cell that still holds the hit code of the size asked for.
+using TRowBits = std::array<std::uint32_t, BoardSide>;
+
+constexpr std::uint32_t Bit(int col) {
+    return 1u << (col + 1);
+}
+// Columns first to first + count - 1.
+constexpr std::uint32_t Span(int first, int count) {
+    return ((1u << count) - 1u) << (first + 1);
 }
 
-bool RunOfHits(const TBoard& copy, int row, int col, int dRow, int dCol, int size) {
-    const std::int32_t hit = -size;
-    for (int i = 0; i < size; ++i)
-        if (copy.at(row + i * dRow, col + i * dCol) != hit)
-            return false;
-    return true;
+bool AnyBitSet(const TRowBits& rows) {
+    for (std::uint32_t bits : rows)
+        if (bits != 0)
+            return true;
+    return false;
+}
+
+// A ring cell's dot. Repainting a dot that is known to be painted writes the bytes it holds, so
+// it is skipped; off the field only a raster larger than the field can take any pixel.
+void Dot(int row, int col, TFieldPicture& picture) {
+    if (InField(row, col)) {
+        if ((picture.Facts(row, col) & DotPaintedFact) == 0)
+            DrawMissDot(row, col, picture);
+        return;
+    }
+    const int x0 = DotStart(col);
+    const int y0 = DotStart(row);
+    if (x0 + DotSide > 0 && y0 + DotSide > 0 && x0 < picture.Width() && y0 < picture.Height())
+        DrawMissDot(row, col, picture);
+}
+
+// Paints the ship's cells from (row, col), `size` of them along the axis, SunkColor sparing the
+// grid, unless every pixel of that rectangle is known to read SunkColor or GridColor already,
+// when painting would write back the bytes it holds. `line` is the fact of the grid line that
+// the rectangle crosses between the ship's cells.
+void PaintSunk(int row, int col, int size, bool vertical, TFieldPicture& picture) {
+    const std::uint8_t line = vertical ? TopLineSunkFact : LeftLineSunkFact;
+    bool known = true;
+    for (int i = 0; i < size && known; ++i) {
+        const std::uint8_t need = static_cast<std::uint8_t>(InteriorSunkFact | (i > 0 ? line : 0));
+        const std::uint8_t facts =
+            vertical ? picture.Facts(row + i, col) : picture.Facts(row, col + i);
+        known = (facts & need) == need;
+    }
+    if (known)
+        return;
+    const int lastRow = vertical ? row + size - 1 : row;
+    const int lastCol = vertical ? col : col + size - 1;
+    PaintSparingGrid(picture, CellLeft(col), CellTop(row), CellRight(lastCol), CellBottom(lastRow),
+                     SunkColor);
+    for (int i = 0; i < size; ++i) {
+        const std::uint8_t facts = static_cast<std::uint8_t>(InteriorSunkFact | (i > 0 ? line : 0));
+        if (vertical)
+            picture.AddFacts(row + i, col, facts);
+        else
+            picture.AddFacts(row, col + i, facts);
+    }
 }
 
 } // namespace
 
-void MarkSunkShips(std::int32_t k, TBoard board, TFieldPicture& picture) {
-    // `board` is the private copy: changes to it only steer the rest of this call.
-    TBoard& copy = board;
+void MarkSunkShips(std::int32_t k, const TBoard& board, TFieldPicture& picture) {
+    assert(k >= 0 && k <= 3);
     const int size = k + 1;
+    const std::int32_t hit = -size;
 
+    TRowBits open{};
+    for (int r = 0; r < FieldSize; ++r)
+        for (int c = 0; c < FieldSize; ++c)
+            if (board.at(r, c) == hit)
+                open[r + 1] |= Bit(c);
+    if (!AnyBitSet(open))
+        return;
+
+    // Clearing a ship and marking its ring take the cells out of `open`, as they would stop
+    // holding the hit code in a working copy.
+    const std::uint32_t runMask = Span(0, size);
     for (int r = 0; r < FieldSize; ++r) {
         for (int c = 0; c <= FieldSize - size; ++c) {
-            if (!RunOfHits(copy, r, c, 0, 1, size))
+            const std::uint32_t run = runMask << c;
+            if ((open[r + 1] & run) != run)
                 continue;
-            PaintSparingGrid(picture, CellLeft(c), CellTop(r), CellRight(c + size - 1),
-                             CellBottom(r), SunkColor);
-            for (int i = 0; i < size; ++i)
-                copy.at(r, c + i) = Water;
-            DotAndMark(r, c - 1, copy, picture);
-            DotAndMark(r, c + size, copy, picture);
+            PaintSunk(r, c, size, false, picture);
+            const std::uint32_t ring = ~Span(c - 1, size + 2);
+            open[r] &= ring;
+            open[r + 1] &= ring;
+            open[r + 2] &= ring;
+            Dot(r, c - 1, picture);
+            Dot(r, c + size, picture);
             for (int m = c - 1; m <= c + size; ++m) {
-                DotAndMark(r - 1, m, copy, picture);
-                DotAndMark(r + 1, m, copy, picture);
+                Dot(r - 1, m, picture);
+                Dot(r + 1, m, picture);
             }
         }
     }
 
     for (int c = 0; c < FieldSize; ++c) {
+        const std::uint32_t cell = Bit(c);
         for (int r = 0; r <= FieldSize - size; ++r) {
-            if (!RunOfHits(copy, r, c, 1, 0, size))
+            bool whole = true;
+            for (int i = 0; i < size && whole; ++i)
+                whole = (open[r + i + 1] & cell) != 0;
+            if (!whole)
                 continue;
-            PaintSparingGrid(picture, CellLeft(c), CellTop(r), CellRight(c),
-                             CellBottom(r + size - 1), SunkColor);
-            for (int i = 0; i < size; ++i)
-                copy.at(r + i, c) = Water;
-            DotAndMark(r - 1, c, copy, picture);
-            DotAndMark(r + size, c, copy, picture);
+            PaintSunk(r, c, size, true, picture);
+            const std::uint32_t ring = ~Span(c - 1, 3);
+            for (int m = r - 1; m <= r + size; ++m)
+                open[m + 1] &= ring;
+            Dot(r - 1, c, picture);
+            Dot(r + size, c, picture);
             for (int m = r - 1; m <= r + size; ++m) {
-                DotAndMark(m, c - 1, copy, picture);
-                DotAndMark(m, c + 1, copy, picture);
+                Dot(m, c - 1, picture);
+                Dot(m, c + 1, picture);
             }
         }
     }
 }
 
+namespace {
+
+// The cell shows a miss dot when a pixel of its dot square reads ShipColor while its corner pixel
+// does not. A dot square known to be painted has such a pixel when the raster holds any of it.
+bool ReadDotted(const TFieldPicture& picture, int row, int col, std::uint8_t facts) {
+    // A ship cell is ShipColor right up to its corner; a dot never reaches it.
+    if (picture.Pixel(CellLeft(col), CellTop(row)) == ShipColor)
+        return false;
+    const int x0 = DotStart(col);
+    const int y0 = DotStart(row);
+    if ((facts & DotPaintedFact) != 0 && picture.Contains(x0, y0))
+        return true;
+    for (int y = y0; y < y0 + DotSide; ++y)
+        for (int x = x0; x < x0 + DotSide; ++x)
+            if (picture.Pixel(x, y) == ShipColor)
+                return true;
+    return false;
+}
+
+} // namespace
+
 void SyncMisses(const TFieldPicture& picture, TBoard& board) {
     for (int r = 0; r < FieldSize; ++r) {
         for (int c = 0; c < FieldSize; ++c) {
-            // A ship cell is ShipColor right up to its corner; a dot never reaches it.
-            if (picture.Pixel(CellLeft(c), CellTop(r)) == ShipColor)
-                continue;
-            bool dotted = false;
-            for (int y = DotStart(r); y < DotStart(r) + DotSide && !dotted; ++y)
-                for (int x = DotStart(c); x < DotStart(c) + DotSide && !dotted; ++x)
-                    dotted = picture.Pixel(x, y) == ShipColor;
+            const std::uint8_t facts = picture.Facts(r, c);
+            bool dotted;
+            if ((facts & MissReadFact) != 0) {
+                dotted = (facts & MissDottedFact) != 0;
+            } else {
+                dotted = ReadDotted(picture, r, c, facts);
+                picture.AddFacts(r, c, dotted ? MissReadFact | MissDottedFact : MissReadFact);
+            }
             if (dotted)
                 board.at(r, c) = MissMark;
         }
