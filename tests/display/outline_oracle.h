@@ -1,6 +1,6 @@
 // The straightforward outlining of sunk ships and reading back of miss dots: a working copy of
-// the board, every pixel read and written one at a time, nothing remembered between calls. The
-// game's own passes must leave exactly the same bytes.
+// the board, every pixel of every rectangle and dot square read and written on each call,
+// nothing remembered between calls. The game's own passes must leave exactly the same bytes.
 #pragma once
 
 #include "display/field_picture.h"
@@ -10,17 +10,54 @@
 
 namespace aquastrel::oracle {
 
+// The row's pixels x0..x1 clipped to the raster: false when none is left.
+inline bool Clip(const TFieldPicture& picture, int y, int& x0, int& x1) {
+    if (y < 0 || y >= picture.Height())
+        return false;
+    x0 = x0 < 0 ? 0 : x0;
+    x1 = x1 >= picture.Width() ? picture.Width() - 1 : x1;
+    return x0 <= x1;
+}
+
 inline void DrawDot(int row, int col, TFieldPicture& picture) {
-    for (int y = DotStart(row); y < DotStart(row) + DotSide; ++y)
-        for (int x = DotStart(col); x < DotStart(col) + DotSide; ++x)
-            picture.Set(x, y, ShipColor);
+    picture.Pixel(0, 0);
+    for (int y = DotStart(row); y < DotStart(row) + DotSide; ++y) {
+        int x0 = DotStart(col);
+        int x1 = x0 + DotSide - 1;
+        if (!Clip(picture, y, x0, x1))
+            continue;
+        std::uint8_t* p = picture.RowSpan(y, x0, x1);
+        for (int x = x0; x <= x1; ++x, p += 3) {
+            p[0] = ShipColor.red;
+            p[1] = ShipColor.green;
+            p[2] = ShipColor.blue;
+        }
+    }
 }
 
 inline void PaintSparingGrid(TFieldPicture& picture, int x0, int y0, int x1, int y1, TColor color) {
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x)
-            if (picture.Pixel(x, y) != GridColor)
-                picture.Set(x, y, color);
+    picture.Pixel(0, 0);
+    for (int y = y0; y <= y1; ++y) {
+        int cx0 = x0;
+        int cx1 = x1;
+        if (!Clip(picture, y, cx0, cx1))
+            continue;
+        std::uint8_t* p = picture.RowSpan(y, cx0, cx1);
+        for (int x = cx0; x <= cx1; ++x, p += 3) {
+            if (p[0] == GridColor.red && p[1] == GridColor.green && p[2] == GridColor.blue)
+                continue;
+            p[0] = color.red;
+            p[1] = color.green;
+            p[2] = color.blue;
+        }
+    }
+}
+
+inline bool IsShipColor(const TFieldPicture& picture, int x, int y) {
+    if (!picture.Contains(x, y))
+        return false;
+    const std::uint8_t* p = picture.RowBits(y) + 3 * x;
+    return p[0] == ShipColor.red && p[1] == ShipColor.green && p[2] == ShipColor.blue;
 }
 
 inline void DotAndMark(int row, int col, TBoard& copy, TFieldPicture& picture) {
@@ -73,13 +110,14 @@ inline void MarkSunkShips(std::int32_t k, TBoard copy, TFieldPicture& picture) {
 }
 
 inline void SyncMisses(const TFieldPicture& picture, TBoard& board) {
+    picture.Pixel(0, 0);
     for (int r = 0; r < FieldSize; ++r) {
         for (int c = 0; c < FieldSize; ++c) {
             bool dotted = false;
             for (int y = DotStart(r); y < DotStart(r) + DotSide; ++y)
                 for (int x = DotStart(c); x < DotStart(c) + DotSide; ++x)
-                    dotted = dotted || picture.Pixel(x, y) == ShipColor;
-            if (dotted && picture.Pixel(CellLeft(c), CellTop(r)) != ShipColor)
+                    dotted = dotted || IsShipColor(picture, x, y);
+            if (dotted && !IsShipColor(picture, CellLeft(c), CellTop(r)))
                 board.at(r, c) = MissMark;
         }
     }

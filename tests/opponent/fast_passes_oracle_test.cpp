@@ -91,13 +91,11 @@ int PlayBothWays(const std::string& what) {
         // The straightforward game fires its next shot: passes without a shot (a ship given up)
         // go on to the next pass, as in the turn loop.
         std::swap(game, slow);
-        std::int64_t before = ComputerShotCount();
         bool fired = false;
         for (int pass = 0; pass < 3 && !fired; ++pass)
             fired = OraclePass(slowHit);
         std::swap(game, slow);
         std::string diff = fired ? Differences(game, slow) : std::string("no shot");
-        (void)before;
         if (!diff.empty()) {
             failed = true;
             ADD_FAILURE() << what << ", shot " << shots << " at (" << row << ", " << col
@@ -223,10 +221,14 @@ TEST_P(FastPassesOracleTest, EveryShotLeavesTheSameGameAsTheStraightforwardPasse
 // 10,000 games in all, split so that each case stays short in the sanitizer build.
 INSTANTIATE_TEST_SUITE_P(
     Games, FastPassesOracleTest,
-    ::testing::Values(TGameBatch{"legal_strategy_1", 1, false, 1, 2500},
-                      TGameBatch{"legal_strategy_2", 2, false, 100001, 2500},
-                      TGameBatch{"rule_breaking_strategy_1", 1, true, 200001, 2500},
-                      TGameBatch{"rule_breaking_strategy_2", 2, true, 300001, 2500}),
+    ::testing::Values(TGameBatch{"legal_strategy_1_a", 1, false, 1, 1250},
+                      TGameBatch{"legal_strategy_1_b", 1, false, 1251, 1250},
+                      TGameBatch{"legal_strategy_2_a", 2, false, 100001, 1250},
+                      TGameBatch{"legal_strategy_2_b", 2, false, 101251, 1250},
+                      TGameBatch{"rule_breaking_strategy_1_a", 1, true, 200001, 1250},
+                      TGameBatch{"rule_breaking_strategy_1_b", 1, true, 201251, 1250},
+                      TGameBatch{"rule_breaking_strategy_2_a", 2, true, 300001, 1250},
+                      TGameBatch{"rule_breaking_strategy_2_b", 2, true, 301251, 1250}),
     [](const auto& param) { return std::string(param.param.what); });
 
 } // namespace
