@@ -3,8 +3,10 @@
 // nothing remembered between calls. The game's own passes must leave exactly the same bytes.
 #pragma once
 
-#include "display/field_picture.h"
+#include "display/cell_geometry.h"
+#include "display/colors.h"
 #include "model/board.h"
+#include "model/field_picture.h"
 
 #include <cstdint>
 

@@ -17,21 +17,23 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace aquastrel {
 namespace {
 
 // One pass of the turn loop as ComputerTurn runs it, with the straightforward passes after the
 // shot. Returns whether the pass fired a shot.
-bool OraclePass(bool& hit) {
+bool OraclePass() {
     const std::int64_t before = ComputerShotCount();
     switch (game.aiMode) {
     case amProbe: {
-        std::int32_t dir = drUp;
-        while (dir <= drLeft && game.triedDirs.Contains(dir))
-            ++dir;
-        game.probeDir = dir <= drLeft ? dir : drUp;
-        ProbeShot(game.myField, hit, game.probeDir);
+        TDirection dir = drUp;
+        for (const TDirection d : {drLeft, drDown, drRight, drUp})
+            if (!game.triedDirs.Contains(d))
+                dir = d;
+        game.probeDir = dir;
+        ProbeShot(game.myField, game.probeDir);
         game.triedDirs.Include(game.probeDir);
         if (game.triedDirs.IsFull())
             game.triedDirs.Clear();
@@ -40,13 +42,13 @@ bool OraclePass(bool& hit) {
     case amFollow:
         game.triedDirs.Clear();
         game.followDir = game.probeDir;
-        FollowShot(game.myField, hit, game.followDir, game.cShots);
+        FollowShot(game.myField, game.followDir);
         break;
     default:
         game.aiMode = amHunt;
         game.hitDist = 0;
         game.shipHits = 0;
-        HuntShot(game.myField, hit);
+        HuntShot(game.myField);
         break;
     }
     for (std::int32_t k = 3; k >= 1; --k)
@@ -77,35 +79,52 @@ std::string Differences(const Game& fast, const Game& slow) {
     return out.str();
 }
 
-// Plays the game set up in `game` to its end, and beside it, shot for shot, the same game with the
-// straightforward passes. Returns the shots fired; records a failure at the first difference.
-int PlayBothWays(const std::string& what) {
-    Game slow = game;
-    int shots = 0;
-    bool failed = false;
-    bool slowHit = true;
-    SetShotObserver([&](std::int32_t row, std::int32_t col) {
-        if (failed)
+// Follows the game set up in `game` shot by shot with the same game played with the
+// straightforward passes, kept in `slow_` and swapped into `game` for each of its shots.
+class TwoGames {
+public:
+    explicit TwoGames(std::string what)
+        : what_(std::move(what))
+        , slow_(game) {
+        slow_.computerShots.observer = {};
+    }
+
+    // Plays both to the end; returns the shots fired. Records a failure at the first difference.
+    int PlayOut() {
+        // The observer lives in `game` and is swapped away while it runs, so it only hands over
+        // to this object, which stays where it is.
+        TwoGames* self = this;
+        SetShotObserver([self](std::int32_t row, std::int32_t col) { self->OnShot(row, col); });
+        PlayOutComputer();
+        SetShotObserver({});
+        return shots_;
+    }
+
+private:
+    void OnShot(std::int32_t row, std::int32_t col) {
+        if (failed_)
             return;
-        ++shots;
-        // The straightforward game fires its next shot: passes without a shot (a ship given up)
-        // go on to the next pass, as in the turn loop.
-        std::swap(game, slow);
+        ++shots_;
+        // The straightforward game fires its next shot: a pass that gives a ship up without a
+        // shot goes on to the next pass, as in the turn loop.
+        std::swap(game, slow_);
         bool fired = false;
         for (int pass = 0; pass < 3 && !fired; ++pass)
-            fired = OraclePass(slowHit);
-        std::swap(game, slow);
-        std::string diff = fired ? Differences(game, slow) : std::string("no shot");
+            fired = OraclePass();
+        std::swap(game, slow_);
+        const std::string diff = fired ? Differences(game, slow_) : std::string("no shot");
         if (!diff.empty()) {
-            failed = true;
-            ADD_FAILURE() << what << ", shot " << shots << " at (" << row << ", " << col
+            failed_ = true;
+            ADD_FAILURE() << what_ << ", shot " << shots_ << " at (" << row << ", " << col
                           << "): " << diff;
         }
-    });
-    PlayOutComputer();
-    SetShotObserver({});
-    return shots;
-}
+    }
+
+    std::string what_;
+    Game slow_;
+    int shots_ = 0;
+    bool failed_ = false;
+};
 
 // A random source for building fleets, seeded through a counting clock as the game's is.
 class FleetMaker {
@@ -182,7 +201,7 @@ void FillStats(std::uint64_t seed) {
 }
 
 struct TGameBatch {
-    const char* what;
+    std::string what;
     std::int32_t strategy;
     bool ruleBreaking;
     std::uint64_t firstSeed;
@@ -212,24 +231,39 @@ TEST_P(FastPassesOracleTest, EveryShotLeavesTheSameGameAsTheStraightforwardPasse
         } else {
             SetUpAutoplay(batch.strategy);
         }
-        shots += PlayBothWays(std::string(batch.what) + ", game " + std::to_string(g));
+        TwoGames both(batch.what + ", game " + std::to_string(g));
+        shots += both.PlayOut();
     }
     // Every game fires shots; the comparison is not vacuous.
     EXPECT_GE(shots, static_cast<long long>(batch.games) * 20);
 }
 
-// 10,000 games in all, split so that each case stays short in the sanitizer build.
-INSTANTIATE_TEST_SUITE_P(
-    Games, FastPassesOracleTest,
-    ::testing::Values(TGameBatch{"legal_strategy_1_a", 1, false, 1, 1250},
-                      TGameBatch{"legal_strategy_1_b", 1, false, 1251, 1250},
-                      TGameBatch{"legal_strategy_2_a", 2, false, 100001, 1250},
-                      TGameBatch{"legal_strategy_2_b", 2, false, 101251, 1250},
-                      TGameBatch{"rule_breaking_strategy_1_a", 1, true, 200001, 1250},
-                      TGameBatch{"rule_breaking_strategy_1_b", 1, true, 201251, 1250},
-                      TGameBatch{"rule_breaking_strategy_2_a", 2, true, 300001, 1250},
-                      TGameBatch{"rule_breaking_strategy_2_b", 2, true, 301251, 1250}),
-    [](const auto& param) { return std::string(param.param.what); });
+// 10,000 games in all: four kinds of game, each in four parts, so that each case stays short
+// in the sanitizer build.
+std::vector<TGameBatch> Batches() {
+    struct TKind {
+        const char* what;
+        std::int32_t strategy;
+        bool ruleBreaking;
+    };
+    constexpr TKind kinds[] = {{"legal_strategy_1", 1, false},
+                               {"legal_strategy_2", 2, false},
+                               {"rule_breaking_strategy_1", 1, true},
+                               {"rule_breaking_strategy_2", 2, true}};
+    constexpr int Parts = 4;
+    constexpr int GamesPerPart = 625;
+    std::vector<TGameBatch> batches;
+    for (int kind = 0; kind < 4; ++kind)
+        for (int part = 0; part < Parts; ++part) {
+            const auto seed = static_cast<std::uint64_t>(100000 * kind + GamesPerPart * part + 1);
+            batches.push_back({std::string(kinds[kind].what) + "_part_" + std::to_string(part + 1),
+                               kinds[kind].strategy, kinds[kind].ruleBreaking, seed, GamesPerPart});
+        }
+    return batches;
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, FastPassesOracleTest, ::testing::ValuesIn(Batches()),
+                         [](const auto& param) { return param.param.what; });
 
 } // namespace
 } // namespace aquastrel
