@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Start-up of the game against a bare Qt window of the same size, from launch to the first
+# painted frame, timed pair by pair on Qt's offscreen platform and under a virtual X server.
+#   bench/startup/measure.sh [ROUNDS]    (default 200 pairs per platform, after 10 warm-up pairs)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+rounds=${1:-200}
+"$root/scripts/setup.sh" xvfb
+cmake -S "$root" --preset bench >/dev/null
+cmake --build "$root/build/bench" --target startup_game_probe startup_bare_probe run_pairs >/dev/null
+bin="$root/build/bench/bench/startup"
+
+# The game reads its statistics file from its working directory: run both in an empty one.
+work=$(mktemp -d)
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
+cleanup() {
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work"
+
+pairs() { "$bin/run_pairs" "$rounds" 10 "$bin/startup_game_probe" "$bin/startup_bare_probe"; }
+
+echo "== offscreen (game against bare window)"
+QT_QPA_PLATFORM=offscreen pairs
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+echo "== Xvfb (game against bare window)"
+DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb pairs
