@@ -2,16 +2,20 @@
 #include "ui/battle_window.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"
+#include "ui/preload.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    aquastrel::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
+    aquastrel::ImagePluginPreload imagePlugins;
     QApplication::setApplicationName(aquastrel::ProgramTitle);
     QApplication::setApplicationDisplayName(aquastrel::ProgramTitle);
     QApplication::setWindowIcon(aquastrel::SailingShipIcon());
     QApplication::setDesktopFileName(QStringLiteral(AQUASTREL_APP_ID)); // the menu entry's name
     aquastrel::QtDialogs dialogs;
+    fontConfig.Wait();
     aquastrel::TfmBattle window(dialogs);
     dialogs.SetOwner(&window);
     window.show();

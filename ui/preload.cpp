@@ -1,0 +1,56 @@
+#include "ui/preload.h"
+
+#include <QImageReader>
+
+#include <clocale>
+
+#include <fontconfig/fontconfig.h>
+
+#include <pthread.h>
+#include <sched.h>
+
+namespace aquastrel {
+namespace {
+
+// A new thread starts on its creator's processor; keep it off that one, so that it does not
+// take turns with the main thread.
+std::thread Beside(void (*work)()) {
+    std::thread thread(work);
+    cpu_set_t others;
+    CPU_ZERO(&others);
+    const int current = sched_getcpu();
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (cpu != current)
+            CPU_SET(cpu, &others);
+    pthread_setaffinity_np(thread.native_handle(), sizeof others, &others);
+    return thread;
+}
+
+} // namespace
+
+// The application object sets the locale from the environment; setting it first keeps that
+// switch from racing with the number parsing of the configuration files.
+FontConfigPreload::FontConfigPreload() {
+    std::setlocale(LC_ALL, "");
+    thread_ = Beside([] { FcInit(); });
+}
+
+FontConfigPreload::~FontConfigPreload() {
+    Wait();
+}
+
+void FontConfigPreload::Wait() {
+    if (thread_.joinable())
+        thread_.join();
+}
+
+// Asking for the readable formats loads every image format plugin, as the first icon read from a
+// file would.
+ImagePluginPreload::ImagePluginPreload()
+    : thread_(Beside([] { QImageReader::supportedImageFormats(); })) {}
+
+ImagePluginPreload::~ImagePluginPreload() {
+    thread_.join();
+}
+
+} // namespace aquastrel
