@@ -1,5 +1,6 @@
 #include "ui/looks.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QPalette>
 #include <QScreen>
@@ -18,6 +19,11 @@ QFont GameFont(int pixelHeight, bool bold) {
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
+}
+
+void LoadGameFonts() {
+    for (const QFont& font : {WindowFont(), HeadingFont(), OptionFont(), SmallFont()})
+        QFontMetrics(font).height();
 }
 
 void SetBackground(QWidget* widget, QColor colour) {

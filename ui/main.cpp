@@ -2,6 +2,7 @@
 #include "ui/battle_window.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"
+#include "ui/looks.h"
 #include "ui/preload.h"
 
 #include <QApplication>
@@ -10,12 +11,14 @@ int main(int argc, char* argv[]) {
     aquastrel::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
     aquastrel::ImagePluginPreload imagePlugins;
+    aquastrel::SessionBusPreload sessionBus;
     QApplication::setApplicationName(aquastrel::ProgramTitle);
     QApplication::setApplicationDisplayName(aquastrel::ProgramTitle);
     QApplication::setWindowIcon(aquastrel::SailingShipIcon());
     QApplication::setDesktopFileName(QStringLiteral(AQUASTREL_APP_ID)); // the menu entry's name
     aquastrel::QtDialogs dialogs;
     fontConfig.Wait();
+    aquastrel::LoadGameFonts();
     aquastrel::TfmBattle window(dialogs);
     dialogs.SetOwner(&window);
     window.show();

@@ -1,5 +1,7 @@
 #include "ui/preload.h"
 
+#include <QDBusConnection>
+#include <QGuiApplication>
 #include <QImageReader>
 
 #include <clocale>
@@ -51,6 +53,18 @@ ImagePluginPreload::ImagePluginPreload()
 
 ImagePluginPreload::~ImagePluginPreload() {
     thread_.join();
+}
+
+// Only the desktop platforms ask the bus; the offscreen and minimal ones have no desktop menus.
+SessionBusPreload::SessionBusPreload() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"xcb" || platform == u"wayland")
+        thread_ = Beside([] { QDBusConnection::sessionBus(); });
+}
+
+SessionBusPreload::~SessionBusPreload() {
+    if (thread_.joinable())
+        thread_.join();
 }
 
 } // namespace aquastrel

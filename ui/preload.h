@@ -38,4 +38,19 @@ private:
     std::thread thread_;
 };
 
+// Connects to the session bus on a thread of its own, from construction on. Building the menu bar
+// asks the bus whether the desktop shows menus itself; where no bus runs, finding that out takes
+// milliseconds, which the main thread then spends loading fonts instead of waiting. Needs the
+// application object, and must be destroyed before it.
+class SessionBusPreload {
+public:
+    SessionBusPreload();
+    ~SessionBusPreload();
+    SessionBusPreload(const SessionBusPreload&) = delete;
+    SessionBusPreload& operator=(const SessionBusPreload&) = delete;
+
+private:
+    std::thread thread_;
+};
+
 } // namespace aquastrel
