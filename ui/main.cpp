@@ -8,6 +8,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    // Other threads load what the first frame needs meanwhile; see ui/preload.h.
     aquastrel::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
     aquastrel::ImagePluginPreload imagePlugins;

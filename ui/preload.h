@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up work moved off the main thread. The first frame needs the system's font configuration
 // and, through the menu bar's icons, the image format plugins; other threads load both while the
 // main thread constructs the application and the window. Each fills a process-wide cache that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline of the start-up measurement: an empty top-level widget of the game window's size,
 // shown and activated the way the game's main does it.
 #include "ui/battle_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into each start-up probe: ends the process as soon as its first frame has been painted.
 // The filter is installed the moment the application object exists, so the program's own main
 // runs unchanged. The exit is queued from the first paint event, which makes it run after the

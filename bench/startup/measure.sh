@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the game against a bare Qt window of the same size, from launch to the first
 # painted frame, timed pair by pair on Qt's offscreen platform and under a virtual X server.
 #   bench/startup/measure.sh [ROUNDS]    (default 200 pairs per platform, after 10 warm-up pairs)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times two programs pair by pair: each round starts both, one after the other, alternating which
 // goes first, and keeps the wall time of each whole process. Prints the medians, the ratio of
 // each pair and the spread of those ratios.
