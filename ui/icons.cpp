@@ -1,8 +1,15 @@
 #include "ui/icons.h"
 
+#include "ui/preload.h"
+
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+
+#include <array>
+#include <future>
+#include <vector>
 
 namespace aquastrel {
 namespace {
@@ -94,17 +101,65 @@ void DrawRetry(QPainter& p) {
     DrawCurvedArrow(p, -20);
 }
 
-// The drawing at each side given, on a transparent square scaled from its grid.
-QIcon Sizes(void (*draw)(QPainter&), double grid, std::initializer_list<int> sides) {
+// A drawing on its grid and the sides of the squares it is drawn on.
+struct Drawing {
+    void (*draw)(QPainter&);
+    double grid;
+    std::vector<int> sides;
+};
+
+// The pictures, in the order of the images drawn ahead.
+enum Picture { Steamship, SailingShip, CheckMark, Retry, PictureCount };
+
+const Drawing& DrawingOf(Picture picture) {
+    static const Drawing drawings[PictureCount] = {
+        {DrawSteamship, IconGrid, {16, 32, 48}},
+        {DrawSailingShip, IconGrid, {16, 32, 48, 64}},
+        {DrawCheckMark, GlyphGrid, {16, 32}},
+        {DrawRetry, GlyphGrid, {16, 32}},
+    };
+    return drawings[picture];
+}
+
+// The drawing on a transparent square of the given side, scaled from its grid.
+void DrawOn(QPaintDevice& square, const Drawing& drawing, int side) {
+    QPainter p(&square);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / drawing.grid, side / drawing.grid);
+    drawing.draw(p);
+}
+
+// The picture at every side; images may be drawn on any thread once the application object exists.
+std::vector<QImage> DrawImages(Picture picture) {
+    const Drawing& drawing = DrawingOf(picture);
+    std::vector<QImage> images;
+    for (int side : drawing.sides) {
+        QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        DrawOn(image, drawing, side);
+        images.push_back(std::move(image));
+    }
+    return images;
+}
+
+// The images drawn ahead, each picture on its own, once an IconsAhead has started.
+std::array<std::shared_future<std::vector<QImage>>, PictureCount>& Ahead() {
+    static std::array<std::shared_future<std::vector<QImage>>, PictureCount> ahead;
+    return ahead;
+}
+
+QIcon IconOf(Picture picture) {
     QIcon icon;
-    for (int side : sides) {
+    if (Ahead()[picture].valid()) {
+        for (const QImage& image : Ahead()[picture].get())
+            icon.addPixmap(QPixmap::fromImage(image));
+        return icon;
+    }
+    const Drawing& drawing = DrawingOf(picture);
+    for (int side : drawing.sides) {
         QPixmap pixmap(side, side);
         pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(side / grid, side / grid);
-        draw(p);
-        p.end();
+        DrawOn(pixmap, drawing, side);
         icon.addPixmap(pixmap);
     }
     return icon;
@@ -113,11 +168,11 @@ QIcon Sizes(void (*draw)(QPainter&), double grid, std::initializer_list<int> sid
 } // namespace
 
 QIcon SteamshipIcon() {
-    return Sizes(DrawSteamship, IconGrid, {16, 32, 48});
+    return IconOf(Steamship);
 }
 
 QIcon SailingShipIcon() {
-    return Sizes(DrawSailingShip, IconGrid, {16, 32, 48, 64});
+    return IconOf(SailingShip);
 }
 
 void PaintSailingShip(QPainter& p, double side) {
@@ -129,11 +184,29 @@ void PaintSailingShip(QPainter& p, double side) {
 }
 
 QIcon CheckMarkGlyph() {
-    return Sizes(DrawCheckMark, GlyphGrid, {16, 32});
+    return IconOf(CheckMark);
 }
 
 QIcon RetryGlyph() {
-    return Sizes(DrawRetry, GlyphGrid, {16, 32});
+    return IconOf(Retry);
+}
+
+// In the order the program first shows them: its own icon, the window's, then the glyphs.
+IconsAhead::IconsAhead() {
+    std::vector<std::packaged_task<std::vector<QImage>()>> drawings;
+    for (Picture picture : {SailingShip, Steamship, CheckMark, Retry}) {
+        drawings.emplace_back([picture] { return DrawImages(picture); });
+        Ahead()[picture] = drawings.back().get_future().share();
+    }
+    thread_ = std::thread([drawings = std::move(drawings)]() mutable {
+        for (auto& drawing : drawings)
+            drawing();
+    });
+    KeepOffThisProcessor(thread_);
+}
+
+IconsAhead::~IconsAhead() {
+    thread_.join();
 }
 
 } // namespace aquastrel

@@ -4,6 +4,8 @@
 
 #include <QIcon>
 
+#include <thread>
+
 class QPainter;
 
 namespace aquastrel {
@@ -15,5 +17,19 @@ QIcon SailingShipIcon();
 void PaintSailingShip(QPainter& p, double side);
 QIcon CheckMarkGlyph();
 QIcon RetryGlyph();
+
+// Draws every picture above on a thread of its own, from construction on; from then on the
+// functions above wrap those images, waiting for them if need be, instead of drawing on the
+// spot. Needs the application object; one at a time.
+class IconsAhead {
+public:
+    IconsAhead();
+    ~IconsAhead();
+    IconsAhead(const IconsAhead&) = delete;
+    IconsAhead& operator=(const IconsAhead&) = delete;
+
+private:
+    std::thread thread_;
+};
 
 } // namespace aquastrel

@@ -8,9 +8,10 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    // Other threads load what the first frame needs meanwhile; see ui/preload.h.
+    // Other threads load and draw what the first frame needs meanwhile (ui/preload.h, ui/icons.h).
     aquastrel::FontConfigPreload fontConfig;
     QApplication app(argc, argv);
+    aquastrel::IconsAhead icons;
     aquastrel::ImagePluginPreload imagePlugins;
     aquastrel::SessionBusPreload sessionBus;
     QApplication::setApplicationName(aquastrel::ProgramTitle);

@@ -15,10 +15,15 @@
 namespace aquastrel {
 namespace {
 
-// A new thread starts on its creator's processor; keep it off that one, so that it does not
-// take turns with the main thread.
 std::thread Beside(void (*work)()) {
     std::thread thread(work);
+    KeepOffThisProcessor(thread);
+    return thread;
+}
+
+} // namespace
+
+void KeepOffThisProcessor(std::thread& thread) {
     cpu_set_t others;
     CPU_ZERO(&others);
     const int current = sched_getcpu();
@@ -26,10 +31,7 @@ std::thread Beside(void (*work)()) {
         if (cpu != current)
             CPU_SET(cpu, &others);
     pthread_setaffinity_np(thread.native_handle(), sizeof others, &others);
-    return thread;
 }
-
-} // namespace
 
 // The application object sets the locale from the environment; setting it first keeps that
 // switch from racing with the number parsing of the configuration files.

@@ -9,6 +9,10 @@
 
 namespace aquastrel {
 
+// A new thread starts on its creator's processor; this moves it to the others, so that it does
+// not take turns with the thread that started it.
+void KeepOffThisProcessor(std::thread& thread);
+
 // Reads the font configuration on a thread of its own, from construction on. Needs nothing else,
 // so it can start before the application object.
 class FontConfigPreload {
