@@ -4,6 +4,7 @@
 #include "tests/ui/window_fixture.h"
 
 #include <QImage>
+#include <QTimer>
 
 #include <set>
 
@@ -166,6 +167,47 @@ TEST_F(FieldKeysTest, KeysOnAClosedFieldDoNothing) {
     EXPECT_EQ(game.myHits, afterOne.myHits);
     EXPECT_EQ(game.cHits, afterOne.cHits);
     EXPECT_TRUE(game.cField == afterOne.cField);
+}
+
+TEST_F(FieldKeysTest, KeysWhileAMessageBoxIsOpenGoToTheBox) {
+    // The real boxes, on a window of their own in the battle, its computer's field focused.
+    QtDialogs real;
+    TfmBattle boxed(real);
+    real.SetOwner(&boxed);
+    boxed.show();
+    boxed.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&boxed));
+    Click(boxed.bbOkSet);
+    Click(boxed.Auto);
+    Click(boxed.bbOK);
+    boxed.cField->setFocus();
+    ASSERT_TRUE(boxed.cField->hasFocus());
+    const Game before = game;
+
+    bool sawBox = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        sawBox = true;
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_Space})
+            QTest::keyClick(boxed.windowHandle(), key);
+        QTest::keyClick(box->windowHandle(), Qt::Key_Space); // the box's "OK"
+    });
+    // Never hang: whatever happens above, the box is gone after five seconds.
+    bool forced = false;
+    QTimer::singleShot(5000, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            forced = true;
+            box->close();
+        }
+    });
+    boxed.N9->trigger();
+    EXPECT_TRUE(sawBox);
+    EXPECT_FALSE(forced);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(boxed.cField->FocusCol(), 0);
+    EXPECT_EQ(game.myHits, before.myHits);
+    EXPECT_TRUE(game.cField == before.cField);
 }
 
 } // namespace
