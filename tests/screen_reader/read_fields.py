@@ -1,7 +1,10 @@
-"""Reads the game through AT-SPI as a screen reader does: finds the window, starts a battle with
-an automatic fleet, fires one shot with the keyboard and checks what both fields' cells say, what
-the events on the bus tell, and the text of a message box."""
+"""Reads the game through AT-SPI as a screen reader does: starts the game, finds its window,
+starts a battle with an automatic fleet, fires one shot with the keyboard and checks what both
+fields' cells say, what the events on the bus tell, and the text of a message box.
+Usage: read_fields.py GAME WORKING_DIRECTORY; the game's output goes to game.log there."""
+import os
 import signal
+import subprocess
 import sys
 import time
 
@@ -13,6 +16,13 @@ LETTERS = "АБВГДЕЖЗИК"
 MARKS = {"вода", "корабль", "ранен", "убит", "мимо"}
 KEYS = {"space": 0x20, "Right": 0xFF53}
 
+
+
+def out_of_time(*_):
+    raise SystemExit("out of time: the reader stops")
+
+
+signal.signal(signal.SIGALRM, out_of_time)
 signal.alarm(80)  # never hang, whatever the bus does
 
 heard = []  # (event type, field name, cell name, detail1), in the order they came
@@ -102,8 +112,6 @@ def last_focus():
 
 
 def main():
-    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
-                                           "object:property-change:accessible-description")
     app = wait_for("the game on the accessibility bus", find_app, 30)
     mine = wait_for("the player's field", lambda: find(app, pyatspi.ROLE_TABLE, "Ваше поле"))
     theirs = wait_for("the computer's field",
@@ -172,4 +180,17 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    # Listen first, so that the game knows from its start that someone hears its events.
+    pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
+                                           "object:property-change:accessible-description")
+    game, work = sys.argv[1], sys.argv[2]
+    with open(os.path.join(work, "game.log"), "wb") as log:
+        process = subprocess.Popen([game], cwd=work, stdout=log, stderr=subprocess.STDOUT)
+    try:
+        main()
+    finally:
+        process.terminate()
+        try:
+            process.wait(5)
+        except subprocess.TimeoutExpired:
+            process.kill()

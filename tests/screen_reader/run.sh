@@ -8,14 +8,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 game=$(realpath "$1")
 
 if [ -n "${AQUASTREL_IN_SESSION:-}" ]; then
-    # Inside the D-Bus session: the game, with accessibility on as a desktop with a screen
-    # reader running would have it, and the reader.
+    # Inside the D-Bus session the reader starts the game itself, once it listens to the bus,
+    # with accessibility on as a desktop with a screen reader running would have it.
     export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-    (cd "$AQUASTREL_WORK" && exec "$game") >"$AQUASTREL_WORK/game.log" 2>&1 &
-    app=$!
-    trap 'kill "$app" 2>/dev/null || true' EXIT
-    /usr/bin/python3 "$here/read_fields.py"
-    exit
+    exec /usr/bin/python3 "$here/read_fields.py" "$game" "$AQUASTREL_WORK"
 fi
 
 for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
