@@ -169,6 +169,18 @@ TEST_F(FieldKeysTest, KeysOnAClosedFieldDoNothing) {
     EXPECT_TRUE(game.cField == afterOne.cField);
 }
 
+TEST_F(FieldKeysTest, AltReachesTheMenuFromAField) {
+    // In the battle, the focus on the computer's field; "Новая игра" by keys alone.
+    StartBattle();
+    window->cField->setFocus();
+    QTest::keyPress(window->windowHandle(), Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(window->windowHandle(), Qt::Key_Alt);
+    Key(*window, Qt::Key_Down); // opens "Игра" on its first item
+    Key(*window, Qt::Key_Return);
+    EXPECT_FALSE(window->pnSet->isHidden());
+    EXPECT_EQ(window->cField->FocusCol(), 0);
+}
+
 TEST_F(FieldKeysTest, KeysWhileAMessageBoxIsOpenGoToTheBox) {
     // The real boxes, on a window of their own in the battle, its computer's field focused.
     QtDialogs real;
