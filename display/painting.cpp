@@ -71,14 +71,16 @@ void PaintSparingGrid(TFieldPicture& picture, int x0, int y0, int x1, int y1, TC
     const int cy1 = std::min(y1, picture.Height() - 1);
     if (cx0 > cx1)
         return;
+    const int count = cx1 - cx0 + 1;
     for (int y = cy0; y <= cy1; ++y) {
         std::uint8_t* p = picture.RowSpan(y, cx0, cx1);
-        // Branch-free select: grid pixels keep their bytes, every other pixel takes the colour.
-        for (int x = cx0; x <= cx1; ++x, p += 3) {
-            const bool keep = PixelIs(p, GridColor);
-            p[0] = keep ? p[0] : color.red;
-            p[1] = keep ? p[1] : color.green;
-            p[2] = keep ? p[2] : color.blue;
+        // Grid pixels are few and far between: test each pixel, write the others.
+        for (int i = 0; i < count; ++i, p += 3) {
+            if (PixelIs(p, GridColor))
+                continue;
+            p[0] = color.red;
+            p[1] = color.green;
+            p[2] = color.blue;
         }
     }
 }

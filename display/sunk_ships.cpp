@@ -3,6 +3,7 @@
 #include "display/painting.h"
 
 #include <array>
+#include <bit>
 #include <cassert>
 
 namespace aquastrel {
@@ -21,11 +22,22 @@ constexpr std::uint32_t Span(int first, int count) {
     return ((1u << count) - 1u) << (first + 1);
 }
 
-bool AnyBitSet(const TRowBits& rows) {
-    for (std::uint32_t bits : rows)
-        if (bits != 0)
-            return true;
-    return false;
+// The first field index after `after` (0 to 10 - size) where `size` set bits begin, in the
+// layout of a row's word; -1 when there is none.
+int FirstRun(std::uint32_t bits, int size, int after) {
+    std::uint32_t starts = bits;
+    for (int i = 1; i < size; ++i)
+        starts &= bits >> i;
+    starts &= Span(after + 1, FieldSize - size - after);
+    return starts == 0 ? -1 : std::countr_zero(starts) - 1;
+}
+
+// Column col of the rows as a word of the same layout, field row r at bit r + 1.
+std::uint32_t Column(const TRowBits& rows, int col) {
+    std::uint32_t bits = 0;
+    for (int r = 0; r < FieldSize; ++r)
+        bits |= ((rows[r + 1] >> (col + 1)) & 1u) << (r + 1);
+    return bits;
 }
 
 // A ring cell's dot. Repainting a dot that is known to be painted writes the bytes it holds, so
@@ -78,21 +90,21 @@ void MarkSunkShips(std::int32_t k, const TBoard& board, TFieldPicture& picture) 
     const std::int32_t hit = -size;
 
     TRowBits open{};
-    for (int r = 0; r < FieldSize; ++r)
+    std::uint32_t anyRow = 0;
+    for (int r = 0; r < FieldSize; ++r) {
         for (int c = 0; c < FieldSize; ++c)
             if (board.at(r, c) == hit)
                 open[r + 1] |= Bit(c);
-    if (!AnyBitSet(open))
+        anyRow |= open[r + 1];
+    }
+    if (anyRow == 0)
         return;
 
     // Clearing a ship and marking its ring take the cells out of `open`, as they would stop
-    // holding the hit code in a working copy.
-    const std::uint32_t runMask = Span(0, size);
+    // holding the hit code in a working copy. After each ship the scan goes on from the next
+    // start with what is left.
     for (int r = 0; r < FieldSize; ++r) {
-        for (int c = 0; c <= FieldSize - size; ++c) {
-            const std::uint32_t run = runMask << c;
-            if ((open[r + 1] & run) != run)
-                continue;
+        for (int c = FirstRun(open[r + 1], size, -1); c >= 0; c = FirstRun(open[r + 1], size, c)) {
             PaintSunk(r, c, size, false, picture);
             const std::uint32_t ring = ~Span(c - 1, size + 2);
             open[r] &= ring;
@@ -108,13 +120,10 @@ void MarkSunkShips(std::int32_t k, const TBoard& board, TFieldPicture& picture) 
     }
 
     for (int c = 0; c < FieldSize; ++c) {
-        const std::uint32_t cell = Bit(c);
-        for (int r = 0; r <= FieldSize - size; ++r) {
-            bool whole = true;
-            for (int i = 0; i < size && whole; ++i)
-                whole = (open[r + i + 1] & cell) != 0;
-            if (!whole)
-                continue;
+        if ((anyRow & Bit(c)) == 0)
+            continue;
+        for (int r = FirstRun(Column(open, c), size, -1); r >= 0;
+             r = FirstRun(Column(open, c), size, r)) {
             PaintSunk(r, c, size, true, picture);
             const std::uint32_t ring = ~Span(c - 1, 3);
             for (int m = r - 1; m <= r + size; ++m)

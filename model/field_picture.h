@@ -138,8 +138,18 @@ inline void TFieldPicture::FillRow(int y, int x0, int x1, TColor c) {
     if (x0 > x1)
         return;
     DropFacts(y, x0, x1);
-    // Write the first pixel, then double the painted run with memcpy until the row is full.
     std::uint8_t* p = &rgb_[Offset(x0, y)];
+    // Short runs (a dot, a cell) pixel by pixel; longer ones write the first pixel, then double
+    // the painted run with memcpy until the row is full.
+    constexpr int ShortRun = 24;
+    if (x1 - x0 < ShortRun) {
+        for (int x = x0; x <= x1; ++x, p += 3) {
+            p[0] = c.red;
+            p[1] = c.green;
+            p[2] = c.blue;
+        }
+        return;
+    }
     const std::size_t total = static_cast<std::size_t>(x1 - x0 + 1) * 3;
     p[0] = c.red;
     p[1] = c.green;
