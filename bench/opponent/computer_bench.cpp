@@ -134,7 +134,11 @@ void PaintSunkShip(const TBoundShot& s) {
 // the fleets, choosing the cells and everything the computer learns are left out.
 void BM_ComputerGameLowerBound(benchmark::State& state) {
     const auto strategy = static_cast<std::int32_t>(state.range(0));
-    const std::vector<TRecordedGame> games = RecordGames(strategy);
+    // Recorded once per strategy: the benchmark runs several times per repetition.
+    static std::vector<TRecordedGame> recorded[3];
+    std::vector<TRecordedGame>& games = recorded[strategy];
+    if (games.empty())
+        games = RecordGames(strategy);
     std::size_t next = 0;
     for (auto _ : state) {
         const TRecordedGame& g = games[next];
