@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
 
 namespace aquastrel::testing {
 namespace {
@@ -201,6 +203,164 @@ INSTANTIATE_TEST_SUITE_P(Rasters, OutlineOracleTest,
                                            TRasterCase{"white", 210, 210, false},
                                            TRasterCase{"wider", 240, 235, true},
                                            TRasterCase{"smaller", 150, 99, false}),
+                         [](const auto& param) { return std::string(param.param.what); });
+
+// Pictures built by hand where a remembered fact would go stale if any write failed to drop it:
+// each case paints, outlines and reads back on both sides, comparing after every pass.
+class CraftedSides {
+public:
+    CraftedSides() {
+        game = Game{};
+        DrawEmptyFields();
+        s_ = TSides{game.myField, game.myField, {}, {}};
+    }
+
+    // A raster or painting operation, the same on both pictures.
+    template <typename Paint> void Both(Paint paint) {
+        paint(s_.fast);
+        paint(s_.slow);
+    }
+    void Cell(int row, int col, std::int32_t value) {
+        s_.fastBoard.at(row, col) = value;
+        s_.slowBoard.at(row, col) = value;
+    }
+    void Hits(std::initializer_list<std::pair<int, int>> cells, int size) {
+        for (auto [r, c] : cells) {
+            Cell(r, c, -size);
+            Both([&](TFieldPicture& p) { FillCell(r, c, WoundedColor, p); });
+        }
+    }
+    void Outline(std::initializer_list<std::int32_t> ks) {
+        for (std::int32_t k : ks) {
+            MarkSunkShips(k, s_.fastBoard, s_.fast);
+            oracle::MarkSunkShips(k, s_.slowBoard, s_.slow);
+            EXPECT_TRUE(SameSides(s_)) << "after outlining k = " << k;
+        }
+    }
+    void Sync() {
+        SyncMisses(s_.fast, s_.fastBoard);
+        oracle::SyncMisses(s_.slow, s_.slowBoard);
+        EXPECT_TRUE(SameSides(s_)) << "after reading the misses back";
+    }
+    TSides& Sides() { return s_; }
+
+private:
+    TSides s_{TFieldPicture{1, 1}, TFieldPicture{1, 1}, {}, {}};
+};
+
+struct TCraftedCase {
+    const char* what;
+    void (*build)(CraftedSides&);
+};
+
+void PrintTo(const TCraftedCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+const TCraftedCase CraftedCases[] = {
+    {"sunk_interior_pixel_repainted",
+     [](CraftedSides& t) {
+         t.Hits({{2, 2}, {2, 3}, {2, 4}}, 3);
+         t.Outline({2});
+         t.Both([](TFieldPicture& p) { p.Set(CellLeft(3) + 5, CellTop(2) + 5, WaterColor); });
+         t.Outline({2});
+     }},
+    {"grid_line_inside_a_sunk_ship_painted_over",
+     [](CraftedSides& t) {
+         t.Hits({{6, 1}, {7, 1}}, 2);
+         t.Outline({1});
+         t.Both([](TFieldPicture& p) { p.FillRow(CellPitch * 7, 0, 60, WoundedColor); });
+         t.Outline({1});
+     }},
+    {"ring_dot_painted_over_and_outlined_again",
+     [](CraftedSides& t) {
+         t.Hits({{0, 0}, {0, 1}, {0, 2}, {0, 3}}, 4);
+         t.Outline({3});
+         t.Both([](TFieldPicture& p) { FillCell(1, 2, WaterColor, p); });
+         t.Outline({3});
+         t.Sync();
+     }},
+    {"dot_read_back_then_covered_by_a_hit",
+     [](CraftedSides& t) {
+         t.Both([](TFieldPicture& p) { DrawMissDot(5, 5, p); });
+         t.Sync();
+         t.Cell(5, 5, -2);
+         t.Both([](TFieldPicture& p) { FillCell(5, 5, WoundedColor, p); });
+         t.Sync();
+     }},
+    {"dot_read_back_then_a_ship_painted_over_it",
+     [](CraftedSides& t) {
+         t.Both([](TFieldPicture& p) { DrawMissDot(3, 8, p); });
+         t.Sync();
+         t.Cell(3, 8, 0);
+         t.Both([](TFieldPicture& p) {
+             PaintSparingGrid(p, CellLeft(8), CellTop(3), CellRight(8), CellBottom(3), ShipColor);
+         });
+         t.Sync();
+     }},
+    {"dot_four_fifths_covered_still_reads_as_a_miss",
+     [](CraftedSides& t) {
+         t.Both([](TFieldPicture& p) { DrawMissDot(4, 4, p); });
+         t.Sync();
+         t.Cell(4, 4, 0);
+         t.Both([](TFieldPicture& p) {
+             for (int y = DotStart(4); y < DotStart(4) + 4; ++y)
+                 p.FillRow(y, DotStart(4), DotStart(4) + 4, WaterColor);
+         });
+         t.Sync();
+     }},
+    {"corner_painted_ship_colour_after_the_read",
+     [](CraftedSides& t) {
+         t.Both([](TFieldPicture& p) { DrawMissDot(9, 0, p); });
+         t.Sync();
+         t.Cell(9, 0, 0);
+         t.Both([](TFieldPicture& p) { p.Set(CellLeft(0), CellTop(9), ShipColor); });
+         t.Sync();
+     }},
+    {"touching_ships_dot_each_other",
+     [](CraftedSides& t) {
+         t.Hits({{3, 3}, {3, 4}}, 2);
+         t.Hits({{4, 3}, {4, 4}, {4, 5}}, 3);
+         t.Outline({2, 1, 2, 1});
+         t.Sync();
+     }},
+    {"picture_restored_from_a_copy_made_before_the_outline",
+     [](CraftedSides& t) {
+         t.Hits({{8, 6}, {8, 7}, {8, 8}}, 3);
+         const TSides before = t.Sides();
+         t.Outline({2});
+         t.Sync();
+         const TSides after = t.Sides();
+         t.Sides() = before;
+         t.Outline({2});
+         t.Sync();
+         t.Sides() = after;
+         t.Both([](TFieldPicture& p) { FillCell(7, 7, SunkColor, p); });
+         t.Outline({2});
+         t.Sync();
+     }},
+    {"field_cleared_under_a_sunk_ship",
+     [](CraftedSides& t) {
+         t.Hits({{1, 9}, {2, 9}}, 2);
+         t.Outline({1});
+         t.Sync();
+         t.Both([](TFieldPicture& p) {
+             for (int y = 0; y < p.Height(); ++y)
+                 p.CopyRow(CellPitch * 5 + 1, y);
+         });
+         t.Outline({1});
+         t.Sync();
+     }},
+};
+
+class CraftedOutlineTest : public ::testing::TestWithParam<TCraftedCase> {};
+
+TEST_P(CraftedOutlineTest, LeavesTheSameBytesAsTheStraightforwardPasses) {
+    CraftedSides sides;
+    GetParam().build(sides);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, CraftedOutlineTest, ::testing::ValuesIn(CraftedCases),
                          [](const auto& param) { return std::string(param.param.what); });
 
 } // namespace
