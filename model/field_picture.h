@@ -88,12 +88,12 @@ public:
     const std::uint8_t* Bits() const { return rgb_.data(); }
     int BytesPerLine() const { return width_ * 3; }
 
-    // Facts: bits that painting code records about the pixels of one square (what their
-    // colours are known to be), so that later passes can skip reading or repainting them. Any write
-    // to a pixel of the square drops all of its facts, and a copy of the picture carries them
-    // with the pixels, so a fact that is present always holds. Their meaning belongs to the
-    // code that sets them; the picture's equality ignores them.
-    // Facts are a memo, so a reader of a constant picture may record what it has read.
+    // Facts: bits that painting code records about the pixels of one square (what their colours
+    // are known to be), so that later passes can skip reading or repainting them. Any write to a
+    // pixel of the square drops all of its facts, and a copy of the picture carries them with the
+    // pixels, so a fact that is present always holds. Their meaning belongs to the code that sets
+    // them; the picture's equality ignores them. They are a memo of what was read or written, so
+    // a reader of a constant picture may add to them.
     std::uint8_t Facts(int row, int col) const { return facts_[SquareIndex(row, col)]; }
     void AddFacts(int row, int col, std::uint8_t bits) const {
         facts_[SquareIndex(row, col)] |= bits;

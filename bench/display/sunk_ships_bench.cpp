@@ -1,5 +1,7 @@
 // What runs on the player's picture after every computer shot late in a game: outlining sunk
-// ships of sizes 4, 3 and 2, then reading the miss dots back into cShots.
+// ships of sizes 4, 3 and 2, then reading the miss dots back into cShots. The data is settled,
+// as between two shots that change nothing of it: the ships are found again each time, and the
+// pixels they cover are known to be painted already.
 #include "display/painting.h"
 #include "display/sunk_ships.h"
 #include "model/game.h"
@@ -66,7 +68,7 @@ void SetUpLateGame() {
     SyncMisses(game.myField, game.cShots);
 }
 
-// Pixels the outlining repaints on each call, reported so the workload is visible.
+// Pixels of the sunk ships the outlining finds on each call, reported so the workload is visible.
 double SunkPixels() {
     int n = 0;
     for (int y = 0; y < game.myField.Height(); ++y)
