@@ -47,17 +47,18 @@ TEST(FleetText, LoneBreaksBecomeCrLf) {
         EXPECT_EQ(NormaliseLineBreaks(in), out) << "input of " << in.size() << " bytes";
 }
 
-struct Cell {
+// A value the reader should have stored, and where.
+struct StoredValue {
     int row, col;
     std::int32_t value;
 };
 
 // Reads the text into an empty board and checks that exactly the listed cells are non-zero.
-void ExpectCells(const std::string& text, const std::vector<Cell>& cells) {
+void ExpectCells(const std::string& text, const std::vector<StoredValue>& cells) {
     TBoard board;
     ReadFleetText(text, board);
     TBoard expected;
-    for (const Cell& cell : cells)
+    for (const StoredValue& cell : cells)
         expected.at(cell.row, cell.col) = cell.value;
     EXPECT_EQ(board, expected);
 }
