@@ -91,7 +91,7 @@ GameError FileError(const char* what, const std::string& path, const std::system
 
 std::string BuildFleetText(const TBoard& fleet) {
     std::string text;
-    text.reserve(FieldSize * 23);
+    text.reserve(std::size_t{FieldSize} * 23);
     for (int r = 0; r < FieldSize; ++r) {
         text += '=';
         for (int c = 0; c < FieldSize; ++c) {

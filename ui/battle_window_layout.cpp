@@ -30,7 +30,8 @@ template <typename Widget> Widget* Named(Widget* widget, const char* name) {
     return widget;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect at, QFont font) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect at,
+                  const QFont& font) {
     auto* label = Named(new QLabel(text, parent), name);
     label->setFont(font);
     label->setGeometry(at);
@@ -39,14 +40,14 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect 
 
 // A label that sizes itself to its text, keeping its top-left corner.
 QLabel* MakeAutoSizeLabel(QWidget* parent, const char* name, const QString& text, QPoint at,
-                          QFont font) {
+                          const QFont& font) {
     auto* label = MakeLabel(parent, name, text, QRect(at, QSize(1, 1)), font);
     label->adjustSize();
     return label;
 }
 
 QRadioButton* MakeRadio(QWidget* parent, const char* name, const QString& text, QRect at,
-                        QFont font) {
+                        const QFont& font) {
     auto* button = Named(new QRadioButton(text, parent), name);
     button->setFont(font);
     button->setGeometry(at);

@@ -292,7 +292,10 @@ void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMa
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(field);
     if (!table)
         return;
-    int top = FieldCells, bottom = -1, left = FieldCells, right = -1;
+    int top = FieldCells;
+    int bottom = -1;
+    int left = FieldCells;
+    int right = -1;
     for (int index = 0; index < CellCount; ++index) {
         if (before[static_cast<std::size_t>(index)] == after[static_cast<std::size_t>(index)])
             continue;

@@ -33,7 +33,7 @@ FieldMarks ReadMarks(const TFieldPicture& picture) {
     FieldMarks marks{};
     for (int row = 0; row < FieldCells; ++row)
         for (int col = 0; col < FieldCells; ++col)
-            marks[static_cast<std::size_t>(row * FieldCells + col)] =
+            marks[static_cast<std::size_t>(row) * FieldCells + static_cast<std::size_t>(col)] =
                 ReadCellMark(picture, row, col);
     return marks;
 }

@@ -17,7 +17,7 @@ inline constexpr int FieldCells = 10;
 
 enum class CellMark { OpenWater, Ship, Wounded, Sunk, Miss };
 
-using FieldMarks = std::array<CellMark, FieldCells * FieldCells>;
+using FieldMarks = std::array<CellMark, std::size_t{FieldCells} * FieldCells>;
 
 // The mark of the cell from its interior colour (the corner pixel) and its centre dot. Reads the
 // raw bytes, so a picture not yet created stays so (and reads as water).

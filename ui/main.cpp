@@ -27,5 +27,5 @@ int main(int argc, char* argv[]) {
     // Ask for activation at once, as a desktop does for a newly started program; under a bare X
     // server without a window manager nothing else would activate the window.
     window.activateWindow();
-    return app.exec();
+    return QApplication::exec();
 }
