@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Keeps the libraries' dependencies one-way and declared. A source of library <lib> may include
 # "<other>/..." only when aquastrel_<lib> links aquastrel_<other>, directly or through another
 # library; the links must form no cycle; only ui/ may include Qt headers.

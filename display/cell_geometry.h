@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where each cell, its grid lines and its dot square lie on a field picture.
 #pragma once
 

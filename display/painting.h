@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the field pictures: empty fields, miss dots, filled cells, grid-sparing fills, fleet.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outlining sunk ships and reading miss dots back from a picture.
 #pragma once
 

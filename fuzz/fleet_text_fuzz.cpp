@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target of the fleet text reader: any bytes a fleet file may hold. A text that reads
 // without an error must save and read back to the same board; a refused one must give a short
 // message that shows its whole token; nothing may land outside the field.

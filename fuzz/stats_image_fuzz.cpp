@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target of the statistics image: any 800 bytes the file may hold, then a fleet of any
 // values. The image must decode and encode back to the same bytes, and an update must leave
 // water cells bit for bit, keep a NaN a NaN with its sign and payload (quieted), and give no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board type, its cell codes, the fleet and the two operations on boards themselves.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game keeps of the computer's shots for tests and tools: how many it has fired, where
 // the last one went and who is told of each.
 #pragma once

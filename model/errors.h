@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failures that the game shows to the player. Each carries the exact message of the error box.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A field picture: a raster of exact 8-bit RGB pixels. Reads outside give no colour and writes
 // outside change nothing, which the painting code relies on.
 #pragma once
@@ -105,7 +106,7 @@ public:
 
 private:
     static constexpr std::size_t SquareIndex(int row, int col) {
-        return static_cast<std::size_t>(row * SquaresPerSide + col);
+        return static_cast<std::size_t>(row) * SquaresPerSide + static_cast<std::size_t>(col);
     }
     // x0 and x1 lie inside the raster, x0 <= x1.
     void DropFacts(int y, int x0, int x1) {
@@ -123,7 +124,7 @@ private:
     int width_;
     int height_;
     std::vector<std::uint8_t> rgb_;
-    mutable std::array<std::uint8_t, SquaresPerSide * SquaresPerSide> facts_{};
+    mutable std::array<std::uint8_t, std::size_t{SquaresPerSide} * SquaresPerSide> facts_{};
     mutable bool created_ = false;
 };
 

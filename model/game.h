@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The state the whole game shares. There is exactly one instance, `game`; a test resets
 // everything with `game = Game{};`.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a ship may stand, and a whole fleet placed at random. Column before row throughout.
 #pragma once
 

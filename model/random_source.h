@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's one pseudo-random source. Tests can script its draws one by one and fix the clock
 // that reseeds it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A game without the window: the computer shoots at the player's fleet until it has sunk it.
 // For tests and measuring tools.
 #pragma once

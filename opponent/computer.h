@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's shooting: whole turns, hunting, probing and following a hit.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Steps, turning and opposites of the four probing and following directions.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board side of a new game, shared by the window and the game played without it.
 #pragma once
 

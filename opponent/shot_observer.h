@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window on the computer's shooting for tests and tools. Both reset with `game = Game{}`.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every shot of the computer shares: the code a hit leaves in cShots, the sizes that have
 // a counter, and the step that fires at a cell, records it and notes it for the observer.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the game in release mode and starts it. The statistics file
 # "f1.stt" is kept in the directory this script is started from.
 set -euo pipefail

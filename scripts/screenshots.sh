@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the two screenshots of the README: builds the game in release mode, runs it under a
 # virtual X server (Xvfb), plays it with the mouse through xdotool and captures the window with
 # ImageMagick. Writes docs/screenshot-placement.png and docs/screenshot-battle.png.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and testing Аквастрел needs, where they are missing;
 # with "--game" first, only those that building and playing the game needs (scripts/play.sh).
 # As root it runs apt-get directly, otherwise through sudo; with neither it prints the exact

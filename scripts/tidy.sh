@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy with the project's .clang-tidy over the core libraries and the window, using
 # the compile commands of a configured build (build/dev by default). Fails on any finding.
 set -euo pipefail

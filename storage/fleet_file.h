@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fleet files ("*.btl"): the fleet text buffer, built from myShips, read back into a board, and
 // saved or loaded byte for byte.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The raw file steps the saved data needs, over POSIX calls. Every failed call raises
 // std::system_error: errno in the generic category, or NotRegularFile() for something that is
 // not a plain file. Callers turn it into their own message.

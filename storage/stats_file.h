@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The placement statistics file "f1.stt": 100 little-endian doubles, row by row, 800 bytes.
 #pragma once
 

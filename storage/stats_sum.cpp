@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory update of the statistics: a ship cell adds its size times 0.1, worked out in
 // 80-bit extended precision and rounded to a double once, so that the stored values are the same
 // to the last bit on every build, and with them the ties among the computer's aimed shots.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's event handlers: each shows, hides, enables and disables its controls and calls
 // the game. The order of those calls matters: a failure ends the handler where it happens, so
 // what came before it stands and nothing after it runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the window: every control at its place, with its caption, font and initial state.
 #include "model/game.h"
 #include "ui/battle_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two small controls the toolkit lacks: an image control that shows a field picture unscaled
 // and reports mouse presses and releases with their positions, and a filled rectangle.
 //

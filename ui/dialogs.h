@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blocking services of the window: message and error boxes and the two file dialogs. The
 // window reaches them through this one interface, so tests can script the answers.
 #pragma once

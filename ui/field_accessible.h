@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A field image control as assistive technology sees it: a table of 10 x 10 cells with column
 // headers А to К and row headers 1 to 10. Each cell is named by its coordinate ("Д5") and
 // described by its mark on the picture ("вода", "корабль", "ранен", "убит", "мимо").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a sighted player sees in each cell of a field picture, and the cells' names on paper:
 // columns А to К, rows 1 to 10. The marks are read from the picture's bytes alone, so a hidden
 // ship of the computer reads as water, exactly as it looks.

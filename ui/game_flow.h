@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board side of the window's handlers: plain steps over the shared game state, kept apart
 // from the widgets so that they run and are tested without a window.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own pictures, drawn in code: the window's steamship, the program's sailing ship
 // and the glyphs of the OK and retry buttons.
 #pragma once

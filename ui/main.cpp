@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Аквастрел: sets the program's title and icon, shows the window and runs the event loop.
 #include "ui/battle_window.h"
 #include "ui/dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing both empty fields against a plain fill of the same number of bytes.
 #include "display/painting.h"
 #include "model/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What runs on the player's picture after every computer shot late in a game: outlining sunk
 // ships of sizes 4, 3 and 2, then reading the miss dots back into cShots. The data is settled,
 // as between two shots that change nothing of it: the ships are found again each time, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random fleet placement on a cleared board, reseed included.
 #include "model/game.h"
 #include "model/placement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's shooting: whole games and single hunting shots, painting and SyncMisses included,
 // beside a lower bound for the same games: only the painting that no way of playing them can skip.
 #include "display/painting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How many shots the computer needs to sink a random fleet: mean, median, 5th and 95th
 // percentile over many games per strategy, beside plain random fire; and what strategy 2's
 // statistics buy against a player who always picks one of the same three layouts.

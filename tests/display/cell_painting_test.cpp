@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Miss dots, cell fills, grid-sparing fills and the player's fleet.
 #include "picture_testing.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The empty field, the raster's edges and the pixel-to-cell mapping.
 #include "picture_testing.h"
 

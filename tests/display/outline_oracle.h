@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The straightforward outlining of sunk ships and reading back of miss dots: a working copy of
 // the board, every pixel of every rectangle and dot square read and written on each call,
 // nothing remembered between calls. The game's own passes must leave exactly the same bytes.

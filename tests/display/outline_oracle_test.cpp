@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's outlining and miss read-back against the straightforward versions, on pictures
 // painted at random: every raster operation and painting call, grid lines painted over, dots half
 // covered, pictures copied back to older states, outlining repeated and odd raster sizes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for display tests: building expected pictures by hand and comparing whole pictures.
 #pragma once
 

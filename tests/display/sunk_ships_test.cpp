@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Outlining sunk ships on a copy of the board, and reading miss dots back into a board.
 #include "picture_testing.h"
 

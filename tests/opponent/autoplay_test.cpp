@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games against random legal fleets: after every shot the computer's record, its picture
 // and its counters agree with the player's fleet.
 #include "opponent/autoplay.h"

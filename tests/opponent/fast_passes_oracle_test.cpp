@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole computer games with the game's outlining and miss read-back against the same games with
 // the straightforward versions: after every shot both games hold the same pictures, knowledge,
 // counters and shooting state. Legal fleets and fleets that break the rules alike.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A cleared game with strategy 1 in hunting mode, the player's ships written by hand, and every
 // shot of the computer collected.
 #pragma once

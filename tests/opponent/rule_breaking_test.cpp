@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fleets that break the placement rules, as a loaded fleet file can bring: touching ships, values
 // other than 0 to 4, more or fewer ship cells. Every turn ends and nothing outside the boards or
 // the counters is touched (the sanitizer build checks the latter).

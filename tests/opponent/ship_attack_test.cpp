@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sinking one ship from its first hit: probing, following, the reversal, and turns that resume.
 #include "opponent/opponent_fixture.h"
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads the game through AT-SPI as a screen reader does: starts the game, finds its window,
 starts a battle with an automatic fleet, fires one shot with the keyboard and checks what both
 fields' cells say, what the events on the bus tell, and the text of a message box.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays a little of the game the way a screen reader sees it: the game runs on a virtual X server
 # (Xvfb) with its own D-Bus session and the AT-SPI accessibility bus and registry, and a reader
 # written with pyatspi starts a battle, fires one shot and reads every cell of both fields.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fleet files on disk: byte for byte both ways, and the messages of a failed open or create.
 #include "model/errors.h"
 #include "storage/fleet_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fleet text: built from a board, its line breaks, and read back into a board.
 #include "model/errors.h"
 #include "storage/fleet_file.h"

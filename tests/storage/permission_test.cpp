@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a player without special rights meets: folders and files that permissions close. Each
 // case acts as the unprivileged user (see unprivileged.h), so it runs as root too.
 #include "model/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the statistics file, and updating it, from files the game did not write or may not use.
 #include "model/errors.h"
 #include "storage/stats_file.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A statistics update killed at any moment: the file holds the old or the new image, never a
 // mixture, and at most one temporary is left, which the next update clears.
 #include "storage/stats_file.h"

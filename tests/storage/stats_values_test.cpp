@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The values the statistics file holds after finished games, to the last bit.
 #include "storage/stats_file.h"
 #include "storage_testing.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A statistics update whose write fails keeps the old file whole and leaves no temporary file.
 #include "model/errors.h"
 #include "storage/raw_file.h"

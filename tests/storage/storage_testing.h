@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the storage tests: a fresh working directory per test, file bytes, a fixed fleet.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Permission cases as a player meets them: the body runs in a child process that has dropped to
 // the unprivileged user and group 65534 when the suite runs as root (as in CI), so that the
 // permissions stop it. The working directory is handed to that user first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The battle through the real window: shots and their pixels, whole games to the end both ways,
 // and the statistics file they leave.
 #include "tests/ui/window_fixture.h"

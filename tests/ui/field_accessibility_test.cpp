@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as assistive technology sees it, in process: the fields as tables whose cells read
 // the pictures, the events sent when cells change or the focus cell moves, and the names of the
 // other controls.

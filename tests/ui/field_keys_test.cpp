@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fields from the keyboard: Tab stops by stage, the focus cell's moves and its frame, which
 // is painted over the picture and never into it, and keys that must do nothing.
 #include "tests/ui/keyboard_testing.h"

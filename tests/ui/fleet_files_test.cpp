@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading fleet files through the menu and the scripted file dialogs.
 #include "tests/ui/window_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's board steps on their own, without widgets.
 #include "display/painting.h"
 #include "model/game.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole game played by keyboard alone, checked step by step against the same game played with
 // the mouse on a second window: after every action both leave the same picture bytes.
 #include "tests/ui/keyboard_testing.h"

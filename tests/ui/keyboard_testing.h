@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys as a person types them: sent to the window, which hands them to its focus widget.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Placing the fleet by hand with the mouse, refused presses, automatic placement and restart.
 #include "tests/ui/window_fixture.h"
 

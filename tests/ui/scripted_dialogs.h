@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Blocking services with scripted answers: file dialogs return queued paths (nothing queued is
 // a cancel) and boxes are recorded instead of shown.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which controls are shown and enabled at each stage of a game.
 #include "tests/ui/window_fixture.h"
 

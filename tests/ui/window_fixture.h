@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real window, shown and activated on the offscreen platform, in a scratch working
 // directory, with scripted dialogs; helpers that press, release and click like a person.
 #pragma once
