@@ -12,7 +12,7 @@ missing=0
 while IFS= read -r -d '' file; do
     [ -f "$file" ] || continue
     case "$file" in
-        *.cpp | *.h | *.sh | *.cmake | CMakeLists.txt | */CMakeLists.txt) ;;
+        *.cpp | *.h | *.sh | *.py | *.cmake | CMakeLists.txt | */CMakeLists.txt) ;;
         *) head -c 2 -- "$file" | grep -q '^#!' || continue ;; # other scripts by their shebang
     esac
     if ! head -n "$head_lines" -- "$file" | grep -qF "$line"; then
