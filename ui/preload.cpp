@@ -25,12 +25,13 @@ std::thread Beside(void (*work)()) {
 
 void KeepOffThisProcessor(std::thread& thread) {
     cpu_set_t others;
-    CPU_ZERO(&others);
+    if (pthread_getaffinity_np(thread.native_handle(), sizeof others, &others) != 0)
+        return;
     const int current = sched_getcpu();
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (cpu != current)
-            CPU_SET(cpu, &others);
-    pthread_setaffinity_np(thread.native_handle(), sizeof others, &others);
+    if (current >= 0 && current < CPU_SETSIZE)
+        CPU_CLR(current, &others);
+    if (CPU_COUNT(&others) > 0)
+        pthread_setaffinity_np(thread.native_handle(), sizeof others, &others);
 }
 
 // The application object sets the locale from the environment; setting it first keeps that

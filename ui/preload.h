@@ -9,8 +9,9 @@
 
 namespace aquastrel {
 
-// A new thread starts on its creator's processor; this moves it to the others, so that it does
-// not take turns with the thread that started it.
+// A new thread starts on its creator's processor; this moves it to the other processors the
+// thread may already use, so that it does not take turns with the thread that started it. A
+// limit set from outside (`taskset`) stays in force; where there is no other, nothing changes.
 void KeepOffThisProcessor(std::thread& thread);
 
 // Reads the font configuration on a thread of its own, from construction on. Needs nothing else,
