@@ -67,25 +67,34 @@ svg="$tree/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 grep -q 'fill="#005a28"' "$svg" || fail "$svg does not draw the dark green background"
 
 step "DESTDIR installs"
-# The installs run as an unprivileged user that may read everything (wherever the build lies)
-# but write only into its own DESTDIR and the install manifest, so any write elsewhere fails.
+# The installs run as an unprivileged user who may write only into its own DESTDIR and the
+# install manifest, so any write elsewhere fails. That user must be able to read the build and
+# the sources; where they lie in a private folder (a clone in /root, say), the same release
+# configuration is built for it from a copy of the sources in the scratch folder.
+as_nobody() { setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; }
+installed_from=$build
+if ! as_nobody test -r "$build/cmake_install.cmake" -a -r "$root/CMakeLists.txt"; then
+    echo "(the build is private to its owner: building a readable copy)"
+    mkdir "$work/src"
+    tar -C "$root" --exclude=./build --exclude=./.git -c . | tar -C "$work/src" -x
+    bindir=$(sed -n 's/^AQUASTREL_INSTALL_BINDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+    cmake -S "$work/src" --preset release -DAQUASTREL_INSTALL_BINDIR="$bindir" >/dev/null
+    cmake --build "$work/src/build/release" >/dev/null
+    installed_from="$work/src/build/release"
+fi
 dest="$work/dest"
 mkdir "$dest"
 chown 65534:65534 "$dest"
-: >"$build/install_manifest.txt"
-chown 65534 "$build/install_manifest.txt"
-as_nobody() {
-    setpriv --reuid=65534 --regid=65534 --clear-groups \
-        --inh-caps=+dac_read_search --ambient-caps=+dac_read_search "$@"
-}
+: >"$installed_from/install_manifest.txt"
+chown 65534 "$installed_from/install_manifest.txt"
 install_to_dest() {
-    as_nobody env DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null ||
+    as_nobody env DESTDIR="$dest" cmake --install "$installed_from" --prefix /usr >/dev/null ||
         fail "a DESTDIR install failed"
     (cd "$dest" && find . ! -type d | sort)
 }
 first=$(install_to_dest)
 second=$(install_to_dest)
-rm -f "$build/install_manifest.txt"
+rm -f "$installed_from/install_manifest.txt"
 [ "$first" = "$second" ] || fail "a second DESTDIR install left other files: $second"
 packaged=$(cd "$tree" && find . ! -type d | sort)
 [ "$first" = "$packaged" ] || fail "a DESTDIR install and the package differ: $(diff <(echo "$first") <(echo "$packaged"))"
