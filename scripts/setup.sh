@@ -14,6 +14,8 @@ game_packages=(
 test_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
     clang libclang-rt-14-dev
+    # the format hook's test: a scratch repository checked by clang-format
+    git clang-format
     # the screen-reader test: a virtual X server, a D-Bus session and the accessibility bus
     xvfb dbus at-spi2-core python3-pyatspi
 )
