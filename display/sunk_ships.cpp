@@ -42,16 +42,9 @@ std::uint32_t Column(const TRowBits& rows, int col) {
 }
 
 // A ring cell's dot. Repainting a dot that is known to be painted writes the bytes it holds, so
-// it is skipped; off the field only a raster larger than the field can take any pixel.
+// it is skipped; off the field the painting clips it as ever.
 void Dot(int row, int col, TFieldPicture& picture) {
-    if (InField(row, col)) {
-        if ((picture.Facts(row, col) & DotPaintedFact) == 0)
-            DrawMissDot(row, col, picture);
-        return;
-    }
-    const int x0 = DotStart(col);
-    const int y0 = DotStart(row);
-    if (x0 + DotSide > 0 && y0 + DotSide > 0 && x0 < picture.Width() && y0 < picture.Height())
+    if (!InField(row, col) || (picture.Facts(row, col) & DotPaintedFact) == 0)
         DrawMissDot(row, col, picture);
 }
 
