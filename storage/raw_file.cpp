@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 #include <utility>
 
@@ -37,44 +38,56 @@ const NotRegularCategory notRegular;
     Fail(error);
 }
 
-// Opens without blocking and without taking a terminal, then keeps the descriptor only when it
-// is a regular file: a FIFO would block an open or a read for ever, a device may never end. Once
-// it is known to be a regular file, the descriptor goes back to blocking mode.
-int OpenRegular(const std::string& name, int flags, mode_t mode = 0) {
+[[noreturn]] void CloseAndFail(int fd, int err) {
+    CloseAndFail(fd, std::error_code(err, std::generic_category()));
+}
+
+// The descriptor, or -1 with errno set; an interrupted open is tried again.
+int OpenRetrying(const std::string& name, int flags, mode_t mode = 0) {
     int fd;
     do {
-        fd = ::open(name.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode);
+        fd = ::open(name.c_str(), flags | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Opens without blocking and without taking a terminal, then keeps the descriptor only when it
+// is a regular file: a FIFO would block an open or a read for ever, a device may never end. Once
+// it is known to be a regular file, the descriptor goes back to blocking mode. `st` receives the
+// file's status.
+int OpenRegular(const std::string& name, int flags, struct stat& st) {
+    const int fd = OpenRetrying(name, flags | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         const int err = errno;
         // A FIFO without a reader refuses a non-blocking open for writing, and a socket any open.
-        struct stat st {};
         if (err == ENXIO && ::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
             Fail(NotRegularFile());
         Fail(err);
     }
-    struct stat st {};
     if (::fstat(fd, &st) != 0)
-        CloseAndFail(fd, std::error_code(errno, std::generic_category()));
+        CloseAndFail(fd, errno);
     if (S_ISDIR(st.st_mode))
-        CloseAndFail(fd, std::error_code(EISDIR, std::generic_category()));
+        CloseAndFail(fd, EISDIR);
     if (!S_ISREG(st.st_mode))
         CloseAndFail(fd, NotRegularFile());
     const int status = ::fcntl(fd, F_GETFL);
     if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
-        CloseAndFail(fd, std::error_code(errno, std::generic_category()));
+        CloseAndFail(fd, errno);
     return fd;
+}
+
+int OpenRegular(const std::string& name, int flags) {
+    struct stat st {};
+    return OpenRegular(name, flags, st);
 }
 
 // A file without any write bit counts as read-only even for a user whom the permissions do not
 // stop (root), like a read-only attribute.
 int OpenWritable(const std::string& name, int flags) {
-    const int fd = OpenRegular(name, flags);
     struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        CloseAndFail(fd, std::error_code(errno, std::generic_category()));
+    const int fd = OpenRegular(name, flags, st);
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        CloseAndFail(fd, std::error_code(EACCES, std::generic_category()));
+        CloseAndFail(fd, EACCES);
     return fd;
 }
 
@@ -128,8 +141,12 @@ File File::OpenRead(const std::string& name) {
     return File(OpenRegular(name, O_RDONLY));
 }
 
+// O_EXCL refuses every name that exists, links included, so what opens is a new regular file.
 File File::CreateExclusive(const std::string& name, mode_t mode) {
-    return File(OpenRegular(name, O_WRONLY | O_CREAT | O_EXCL, mode));
+    const int fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_EXCL, mode);
+    if (fd < 0)
+        FailWithErrno();
+    return File(fd);
 }
 
 File::File(File&& other) noexcept
@@ -249,6 +266,10 @@ Replacement::Replacement(const std::string& name)
         if (e.code() != std::errc::no_such_file_or_directory)
             throw;
     }
+    // Taken before the temporary exists: nothing that can fail comes after its creation, where
+    // a throw would leave it behind (the destructor of a half-made object does not run).
+    const std::optional<struct stat> oldStatus =
+        old.IsOpen() ? std::optional(old.Status()) : std::nullopt;
     // A stray of a killed save goes first: the name is this file's own.
     temporary_ = target_ + ".tmp";
     RemoveQuietly(temporary_);
@@ -260,33 +281,31 @@ Replacement::Replacement(const std::string& name)
         file_ = old.IsOpen() ? std::move(old) : File::CreateExclusive(target_, 0666);
         return;
     }
-    if (old.IsOpen()) {
-        const struct stat st = old.Status();
-        if (st.st_uid != ::geteuid() || st.st_gid != ::getegid())
-            file_.SetOwner(st.st_uid, st.st_gid);
-        file_.SetPermissions(st.st_mode & 07777);
+    if (oldStatus) {
+        if (oldStatus->st_uid != ::geteuid() || oldStatus->st_gid != ::getegid())
+            file_.SetOwner(oldStatus->st_uid, oldStatus->st_gid);
+        file_.SetPermissions(oldStatus->st_mode & 07777);
     }
 }
 
 Replacement::~Replacement() {
-    if (!done_ && !temporary_.empty())
+    if (!temporary_.empty())
         RemoveQuietly(temporary_);
 }
 
 void Replacement::Commit(const void* buffer, std::size_t n) {
-    if (temporary_.empty()) {
-        // Overwriting before cutting needs no new room when the file does not grow.
+    const bool inPlace = temporary_.empty();
+    // In place, overwriting before cutting needs no new room when the file does not grow.
+    if (inPlace)
         file_.Overwrite(buffer, n);
-        file_.Sync();
-        file_.Close();
-        done_ = true;
-        return;
-    }
-    file_.Write(buffer, n);
+    else
+        file_.Write(buffer, n);
     file_.Sync();
     file_.Close();
+    if (inPlace)
+        return;
     Rename(temporary_, target_);
-    done_ = true;
+    temporary_.clear(); // in place now: nothing left to remove
     SyncFolderOf(target_);
 }
 

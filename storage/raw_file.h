@@ -91,9 +91,8 @@ public:
 
 private:
     std::string target_;
-    std::string temporary_; // empty when writing in place
+    std::string temporary_; // empty when writing in place, and once put in place
     File file_;
-    bool done_ = false;
 };
 
 // The run-time code of the statistics file for an errno value, or 0 where it has none; and for
