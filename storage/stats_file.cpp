@@ -5,7 +5,6 @@
 #include "storage/raw_file.h"
 
 #include <bit>
-#include <optional>
 #include <string>
 #include <system_error>
 
@@ -73,13 +72,12 @@ void UpdateStatsFile() {
     // The open: an existing file must be a regular file one may write; the new image is
     // prepared beside it (or, failing that, in it). Nothing is truncated, so a failure here
     // leaves the old file whole and the statistics in memory unchanged.
-    std::optional<raw::Replacement> out;
-    Checked([&] { out.emplace(StatsFileName); });
+    raw::Replacement out = Checked([] { return raw::Replacement(StatsFileName); });
     // The in-memory update; it stands even when a later step fails.
     AddFleetToStats(game.shipStats, game.myShips);
     // The record, flushed, closed and put in place.
     const auto bytes = EncodeStats(game.shipStats);
-    Checked([&] { out->Commit(bytes.data(), bytes.size()); });
+    Checked([&] { out.Commit(bytes.data(), bytes.size()); });
 }
 
 } // namespace aquastrel
