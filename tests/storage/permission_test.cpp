@@ -16,16 +16,12 @@
 namespace aquastrel {
 namespace {
 
+using testing::Image;
 using testing::InOutCodeOf;
 using testing::MessageOf;
 using testing::RunUnprivileged;
 using testing::StorageTest;
 namespace fs = std::filesystem;
-
-std::string Image(const StatsGrid& stats) {
-    const auto bytes = EncodeStats(stats);
-    return {bytes.begin(), bytes.end()};
-}
 
 StatsGrid WithFleet(StatsGrid stats) {
     AddFleetToStats(stats, testing::SampleFleet());

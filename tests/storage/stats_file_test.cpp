@@ -17,6 +17,7 @@
 namespace aquastrel {
 namespace {
 
+using testing::Image;
 using testing::StorageTest;
 namespace fs = std::filesystem;
 
@@ -28,11 +29,6 @@ StatsGrid Marked() {
         for (int c = 0; c < FieldSize; ++c)
             stats[r][c] = r * 10 + c + 0.5;
     return stats;
-}
-
-std::string Image(const StatsGrid& stats) {
-    const auto bytes = EncodeStats(stats);
-    return {bytes.begin(), bytes.end()};
 }
 
 TEST_F(StorageTest, NoFileOrZeroFileGivesZeros) {

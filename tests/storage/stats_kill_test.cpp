@@ -15,12 +15,8 @@
 namespace aquastrel {
 namespace {
 
+using testing::Image;
 using testing::StorageTest;
-
-std::string Image(const StatsGrid& stats) {
-    const auto bytes = EncodeStats(stats);
-    return {bytes.begin(), bytes.end()};
-}
 
 StatsGrid Decoded(const std::string& image) {
     std::array<std::uint8_t, StatsFileBytes> bytes{};

@@ -5,6 +5,7 @@
 #include "model/errors.h"
 #include "model/game.h"
 #include "storage/raw_file.h"
+#include "storage/stats_file.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,12 @@ protected:
     std::filesystem::path home_;
     std::filesystem::path dir_;
 };
+
+// The bytes of the statistics file that holds these values.
+inline std::string Image(const StatsGrid& stats) {
+    const auto bytes = EncodeStats(stats);
+    return {bytes.begin(), bytes.end()};
+}
 
 // The message of the GameError the step raises, or "" when it raises none.
 template <typename Step> std::string MessageOf(Step step) {
