@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         constexpr std::string_view Tail = "' is not a valid integer value";
         Check(message.size() > Tail.size() && message.front() == '\'');
         Check(message.substr(message.size() - Tail.size()) == Tail);
-        // 40 characters of up to three bytes each when shown, and the ellipsis.
+        // 40 bytes of up to three bytes each when shown, and the ellipsis.
         Check(message.size() <= 1 + 40 * 3 + 3 + Tail.size());
         for (const char ch : message)
             Check(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F);

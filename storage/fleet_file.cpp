@@ -51,8 +51,9 @@ std::string_view LineOf(std::string_view text, int index) {
     return text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-// The token as the message shows it: at most its first 40 characters, then "…", and each
-// control character as its symbol, so that nothing in it is invisible or cuts the message short.
+// The token as the message shows it: at most its first 40 bytes (the text is read byte by byte),
+// then "…", and each control character as its symbol, so that nothing in it is invisible or
+// cuts the message short.
 std::string ShownToken(std::string_view token) {
     constexpr std::size_t Shown = 40;
     std::size_t keep = std::min(token.size(), Shown);

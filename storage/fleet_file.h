@@ -16,8 +16,9 @@ std::string BuildFleetText(const TBoard& fleet);
 std::string NormaliseLineBreaks(const std::string& text);
 // Reads the first ten lines of the text into the board's field rows. Raises GameError
 // "'%s' is not a valid integer value" on a bad token; the cells read before it stay written.
-// The message shows a token longer than 40 characters as its first 40 and "…", and every
-// control character as its visible symbol (U+2400 to U+2421), a NUL included.
+// The message shows a token longer than 40 bytes as its first 40 (never cut inside a UTF-8
+// character) and "…", and every control character as its visible symbol (U+2400 to U+2421), a
+// NUL included.
 void ReadFleetText(const std::string& text, TBoard& fleet);
 
 // The largest fleet file that is read; a larger one is refused before it is read.
