@@ -111,11 +111,9 @@ step "start the installed game"
 program=$(grep -E '/(games|bin)/aquastrel$' <<<"$installed")
 scratch="$work/scratch"
 mkdir "$scratch"
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=scripts/xvfb.sh
+source "$root/scripts/xvfb.sh"
+start_xvfb "$work"
 (cd "$scratch" && exec "$program") >"$work/game.log" 2>&1 &
 game=$!
 sleep 3

@@ -27,9 +27,8 @@ pairs() { "$bin/run_pairs" "$rounds" 10 "$bin/startup_game_probe" "$bin/startup_
 echo "== offscreen (game against bare window)"
 QT_QPA_PLATFORM=offscreen pairs
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+# shellcheck source=scripts/xvfb.sh
+source "$root/scripts/xvfb.sh"
+start_xvfb "$work"
 echo "== Xvfb (game against bare window)"
-DISPLAY=":$(head -n1 "$work/display")" QT_QPA_PLATFORM=xcb pairs
+QT_QPA_PLATFORM=xcb pairs

@@ -27,12 +27,9 @@ cleanup() {
 trap cleanup EXIT
 
 # The X server first, so that the services the session starts on demand see its display.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# shellcheck source=scripts/xvfb.sh
+source "$here/../../scripts/xvfb.sh"
+start_xvfb "$work"
 
 status=0
 AQUASTREL_IN_SESSION=1 AQUASTREL_WORK="$work" \
