@@ -8,13 +8,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(realpath "$1")
 
-if [ -n "${AQUASTREL_IN_SESSION:-}" ]; then
-    # Inside the D-Bus session the reader starts the game itself, once it listens to the bus,
-    # with accessibility on as a desktop with a screen reader running would have it.
-    export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-    exec /usr/bin/python3 "$here/read_fields.py" "$game" "$AQUASTREL_WORK"
-fi
-
 for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
 done
@@ -31,13 +24,15 @@ trap cleanup EXIT
 source "$here/../../scripts/xvfb.sh"
 start_xvfb "$work"
 
+# Inside the D-Bus session the reader starts the game itself once it listens to the bus, with
+# accessibility on as a desktop with a screen reader running would have it.
 status=0
-AQUASTREL_IN_SESSION=1 AQUASTREL_WORK="$work" \
-    timeout -k 5 100 dbus-run-session -- "$0" "$game" 2>"$work/session.log" || status=$?
+timeout -k 5 100 dbus-run-session -- env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    /usr/bin/python3 "$here/read_fields.py" "$game" "$work" 2>"$work/session.log" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "--- session" >&2
     cat "$work/session.log" >&2
     echo "--- game output" >&2
-    cat "$work/game.log" >&2
+    cat "$work/game.log" >&2 || true # the reader may have stopped before it started the game
 fi
 exit "$status"
