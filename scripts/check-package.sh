@@ -12,6 +12,11 @@
 #   leaves nothing of it under /usr.
 # Needs: lintian desktop-file-utils appstream imagemagick xvfb xdotool (scripts/setup.sh).
 set -euo pipefail
+# Installing and purging the package, and the installs as an unprivileged user, need root.
+if [ "$(id -u)" -ne 0 ]; then
+    echo "check-package: run as root; it installs and purges the package on this machine" >&2
+    exit 1
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 deb=$(realpath "$1")
 build="$root/build/release"
