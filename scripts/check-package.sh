@@ -10,7 +10,7 @@
 # - the package installs with apt-get, reinstalls over itself, starts from a scratch folder
 #   under a virtual X server and shows its window without writing a file there, and purging it
 #   leaves nothing of it under /usr.
-# Needs: lintian desktop-file-utils appstream imagemagick xvfb xdotool (scripts/setup.sh).
+# Installs the tools it needs through scripts/setup.sh.
 set -euo pipefail
 # Installing and purging the package, and the installs as an unprivileged user, need root.
 if [ "$(id -u)" -ne 0 ]; then
@@ -18,6 +18,7 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh" --game lintian desktop-file-utils appstream imagemagick xvfb xdotool
 deb=$(realpath "$1")
 build="$root/build/release"
 app_id=io.github.aquastrel.Aquastrel

@@ -5,7 +5,7 @@
 # ImageMagick. Writes docs/screenshot-placement.png and docs/screenshot-battle.png.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" xvfb xdotool imagemagick
+"$root/scripts/setup.sh" xdotool imagemagick
 cmake -S "$root" --preset release >/dev/null
 cmake --build "$root/build/release" --target aquastrel
 game="$root/build/release/ui/aquastrel"

@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 rounds=${1:-200}
-"$root/scripts/setup.sh" xvfb
+"$root/scripts/setup.sh"
 cmake -S "$root" --preset bench >/dev/null
 cmake --build "$root/build/bench" --target startup_game_probe startup_bare_probe run_pairs >/dev/null
 bin="$root/build/bench/bench/startup"
