@@ -54,7 +54,7 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
 
 void TImage::keyPressEvent(QKeyEvent* event) {
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
-    const int last = FieldCells - 1;
+    const int last = FieldSize - 1;
     switch (event->key()) {
     case Qt::Key_Left:
         MoveFocusCell(focusRow_, focusCol_ - 1);
@@ -100,8 +100,8 @@ void TImage::focusOutEvent(QFocusEvent* event) {
 }
 
 void TImage::MoveFocusCell(int row, int col) {
-    row = std::clamp(row, 0, FieldCells - 1);
-    col = std::clamp(col, 0, FieldCells - 1);
+    row = std::clamp(row, 0, FieldSize - 1);
+    col = std::clamp(col, 0, FieldSize - 1);
     if (row == focusRow_ && col == focusCol_)
         return;
     focusRow_ = row;

@@ -14,10 +14,10 @@ namespace aquastrel {
 
 namespace {
 
-constexpr int CellCount = FieldCells * FieldCells;
+constexpr int CellCount = FieldSize * FieldSize;
 constexpr int ColumnHeadersFrom = CellCount;
-constexpr int RowHeadersFrom = CellCount + FieldCells;
-constexpr int ChildCount = CellCount + 2 * FieldCells;
+constexpr int RowHeadersFrom = CellCount + FieldSize;
+constexpr int ChildCount = CellCount + 2 * FieldSize;
 
 QAccessibleInterface* InterfaceOf(QAccessible::Id id) {
     return id ? QAccessible::accessibleInterface(id) : nullptr;
@@ -74,8 +74,8 @@ public:
     }
     QRect rect() const override {
         // The header stands for the whole column or row of the picture.
-        return column_ ? OnScreen(QRect(CellLeft(index_), 0, CellPitch - 1, CellPitch * 10))
-                       : OnScreen(QRect(0, CellTop(index_), CellPitch * 10, CellPitch - 1));
+        return column_ ? OnScreen(QRect(CellLeft(index_), 0, CellPitch - 1, CellPitch * FieldSize))
+                       : OnScreen(QRect(0, CellTop(index_), CellPitch * FieldSize, CellPitch - 1));
     }
     QAccessible::Role role() const override {
         return column_ ? QAccessible::ColumnHeader : QAccessible::RowHeader;
@@ -209,7 +209,7 @@ public:
     QAccessibleInterface* caption() const override { return nullptr; }
     QAccessibleInterface* summary() const override { return nullptr; }
     QAccessibleInterface* cellAt(int row, int column) const override {
-        if (row < 0 || row >= FieldCells || column < 0 || column >= FieldCells)
+        if (!InField(row, column))
             return nullptr;
         return child(FieldCellIndex(row, column));
     }
@@ -221,8 +221,8 @@ public:
     QString rowDescription(int row) const override { return RowNumber(row); }
     int selectedColumnCount() const override { return 0; }
     int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return FieldCells; }
-    int rowCount() const override { return FieldCells; }
+    int columnCount() const override { return FieldSize; }
+    int rowCount() const override { return FieldSize; }
     QList<int> selectedColumns() const override { return {}; }
     QList<int> selectedRows() const override { return {}; }
     bool isColumnSelected(int) const override { return false; }
@@ -238,7 +238,7 @@ private:
     TImage* Field() const { return static_cast<TImage*>(widget()); }
     QAccessibleInterface* Make(int index) const {
         if (index < CellCount)
-            return new FieldCell(Field(), index / FieldCells, index % FieldCells);
+            return new FieldCell(Field(), index / FieldSize, index % FieldSize);
         if (index < RowHeadersFrom)
             return new FieldHeader(Field(), true, index - ColumnHeadersFrom);
         return new FieldHeader(Field(), false, index - RowHeadersFrom);
@@ -293,15 +293,15 @@ void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMa
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(field);
     if (!table)
         return;
-    int top = FieldCells;
+    int top = FieldSize;
     int bottom = -1;
-    int left = FieldCells;
+    int left = FieldSize;
     int right = -1;
     for (int index = 0; index < CellCount; ++index) {
         if (before[static_cast<std::size_t>(index)] == after[static_cast<std::size_t>(index)])
             continue;
-        const int row = index / FieldCells;
-        const int col = index % FieldCells;
+        const int row = index / FieldSize;
+        const int col = index % FieldSize;
         top = std::min(top, row);
         bottom = std::max(bottom, row);
         left = std::min(left, col);

@@ -14,13 +14,9 @@ namespace aquastrel {
 
 class TImage;
 
-// Registers the table with the toolkit's accessibility, once per process.
+// Registers the table with the toolkit's accessibility, once per process. The table's children
+// are the cells row by row (FieldCellIndex), then the column headers, then the row headers.
 void InstallFieldAccessibility();
-
-// The table's children: the cells row by row, then the column headers, then the row headers.
-inline constexpr int FieldCellIndex(int row, int col) {
-    return row * FieldCells + col;
-}
 
 // Whether anyone listens: assistive technology, or a sink set below.
 bool FieldsHeard();

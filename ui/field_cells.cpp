@@ -32,9 +32,9 @@ CellMark ReadCellMark(const TFieldPicture& picture, int row, int col) {
 
 FieldMarks ReadMarks(const TFieldPicture& picture) {
     FieldMarks marks{};
-    for (int row = 0; row < FieldCells; ++row)
-        for (int col = 0; col < FieldCells; ++col)
-            marks[static_cast<std::size_t>(row) * FieldCells + static_cast<std::size_t>(col)] =
+    for (int row = 0; row < FieldSize; ++row)
+        for (int col = 0; col < FieldSize; ++col)
+            marks[static_cast<std::size_t>(FieldCellIndex(row, col))] =
                 ReadCellMark(picture, row, col);
     return marks;
 }

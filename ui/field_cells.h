@@ -6,6 +6,7 @@
 
 #include "display/cell_geometry.h"
 #include "display/colors.h"
+#include "model/board.h"
 #include "model/field_picture.h"
 
 #include <QString>
@@ -14,11 +15,16 @@
 
 namespace aquastrel {
 
-inline constexpr int FieldCells = 10;
-
 enum class CellMark { OpenWater, Ship, Wounded, Sunk, Miss };
 
-using FieldMarks = std::array<CellMark, std::size_t{FieldCells} * FieldCells>;
+// The marks of a field's cells, row by row.
+using FieldMarks = std::array<CellMark, std::size_t{FieldSize} * FieldSize>;
+
+// Where a cell stands among a field's cells counted row by row: in FieldMarks, and among the
+// children of the field's accessible table (ui/field_accessible.h).
+inline constexpr int FieldCellIndex(int row, int col) {
+    return row * FieldSize + col;
+}
 
 // The mark of the cell from its interior colour (the corner pixel) and its centre dot. Reads the
 // raw bytes, so a picture not yet created stays so (and reads as water).
