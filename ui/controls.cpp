@@ -111,7 +111,7 @@ void TImage::MoveFocusCell(int row, int col) {
 }
 
 void TImage::AnnounceFocusCell() {
-    if (FieldsHeard() && hasFocus())
+    if (hasFocus())
         aquastrel::AnnounceFocusCell(this, focusRow_, focusCol_);
 }
 
@@ -128,8 +128,7 @@ void TImage::ClickFocusCell() {
 void TImage::Refresh() {
     update();
     const FieldMarks now = ReadMarks(picture_);
-    if (FieldsHeard())
-        AnnounceChangedCells(this, marks_, now);
+    AnnounceChangedCells(this, marks_, now);
     marks_ = now;
 }
 

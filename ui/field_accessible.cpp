@@ -252,6 +252,11 @@ FieldEventSink& Sink() {
     return sink;
 }
 
+// Whether anyone listens: assistive technology, or the sink. Events no one hears are not made.
+bool FieldsHeard() {
+    return Sink() || QAccessible::isActive();
+}
+
 void Send(QAccessibleEvent* event) {
     if (Sink())
         Sink()(event);
@@ -275,21 +280,21 @@ void InstallFieldAccessibility() {
     (void)installed;
 }
 
-bool FieldsHeard() {
-    return Sink() || QAccessible::isActive();
-}
-
 void SetFieldEventSink(FieldEventSink sink) {
     Sink() = std::move(sink);
 }
 
 void AnnounceFocusCell(TImage* field, int row, int col) {
+    if (!FieldsHeard())
+        return;
     QAccessibleEvent event(field, QAccessible::Focus);
     event.setChild(FieldCellIndex(row, col));
     Send(&event);
 }
 
 void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMarks& after) {
+    if (!FieldsHeard())
+        return;
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(field);
     if (!table)
         return;

@@ -18,8 +18,9 @@ class TImage;
 // are the cells row by row (FieldCellIndex), then the column headers, then the row headers.
 void InstallFieldAccessibility();
 
-// Whether anyone listens: assistive technology, or a sink set below.
-bool FieldsHeard();
+// The two announcements below are made only while someone listens: assistive technology, or
+// the sink set further down.
+//
 // Sends the events a screen reader needs for every cell whose mark differs between the two.
 void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMarks& after);
 // Tells that the field's focus cell has the focus.
