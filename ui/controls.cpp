@@ -32,7 +32,9 @@ void TImage::paintEvent(QPaintEvent*) {
     if (!hasFocus())
         return;
     // The focus cell: black, white and black rings inside the cell, seen on every cell colour.
-    const QRect cell(CellLeft(focusCol_), CellTop(focusRow_), CellPitch - 1, CellPitch - 1);
+    // The computer's picture cuts its bottom row of cells short; the rings go within what shows.
+    const QRect cell =
+        QRect(CellLeft(focusCol_), CellTop(focusRow_), CellPitch - 1, CellPitch - 1) & rect();
     const QColor rings[] = {Qt::black, Qt::white, Qt::black};
     for (int i = 0; i < 3; ++i) {
         painter.setPen(rings[i]);

@@ -113,23 +113,12 @@ TEST_F(FieldKeysTest, ArrowsHomeAndEndMoveTheFocusCellAndStopAtTheEdges) {
     EXPECT_EQ(field.FocusCol(), 6);
 }
 
-TEST_F(FieldKeysTest, TheFocusFrameIsPaintedOverThePictureOnly) {
-    ConfirmSettings();
-    PressMyField(5, 5);
-    const TFieldPicture before = game.myField;
-    const QImage picture(before.Bits(), before.Width(), before.Height(), before.BytesPerLine(),
-                         QImage::Format_RGB888);
-    // A cell of the four-deck ship just placed, so the frame lies on a ship's colour.
-    const int row = 2, col = 0;
-    ASSERT_EQ(CornerOf(game.myField, row, col), ShipColor);
-    window->myField->setFocus();
-    MoveTo(*window, *window->myField, row, col);
-    ASSERT_TRUE(window->myField->hasFocus());
-    EXPECT_TRUE(game.myField == before);
-
-    const QImage shown = window->myField->grab().toImage().convertToFormat(QImage::Format_RGB888);
+// The focused field shows the picture with the focus frame over the cell: black, white and black
+// rings inside the cell, as far as the cell lies within the control.
+void ExpectFrameOver(TImage& field, const QImage& picture, int row, int col) {
+    const QImage shown = field.grab().toImage().convertToFormat(QImage::Format_RGB888);
     ASSERT_EQ(shown.size(), picture.size());
-    const QRect cell(CellLeft(col), CellTop(row), 20, 20);
+    const QRect cell = QRect(CellLeft(col), CellTop(row), 20, 20) & shown.rect();
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) {
             const int ring =
@@ -141,10 +130,41 @@ TEST_F(FieldKeysTest, TheFocusFrameIsPaintedOverThePictureOnly) {
                 ASSERT_EQ(shown.pixel(x, y), expected) << x << "," << y;
             }
         }
+}
+
+QImage ImageOf(const TFieldPicture& picture) {
+    return QImage(picture.Bits(), picture.Width(), picture.Height(), picture.BytesPerLine(),
+                  QImage::Format_RGB888);
+}
+
+TEST_F(FieldKeysTest, TheFocusFrameIsPaintedOverThePictureOnly) {
+    ConfirmSettings();
+    PressMyField(5, 5);
+    const TFieldPicture before = game.myField;
+    const QImage picture = ImageOf(before);
+    // A cell of the four-deck ship just placed, so the frame lies on a ship's colour.
+    const int row = 2, col = 0;
+    ASSERT_EQ(CornerOf(game.myField, row, col), ShipColor);
+    window->myField->setFocus();
+    MoveTo(*window, *window->myField, row, col);
+    ASSERT_TRUE(window->myField->hasFocus());
+    EXPECT_TRUE(game.myField == before);
+    ASSERT_NO_FATAL_FAILURE(ExpectFrameOver(*window->myField, picture, row, col));
 
     // Without the focus the control shows the picture alone.
     window->Auto->setFocus();
     EXPECT_EQ(window->myField->grab().toImage().convertToFormat(QImage::Format_RGB888), picture);
+}
+
+TEST_F(FieldKeysTest, TheFocusFrameOnTheComputersBottomRowStaysWithinTheField) {
+    // The computer's picture is a pixel short of its bottom row of cells: the frame is cut there.
+    StartBattle();
+    const TFieldPicture before = game.cField;
+    window->cField->setFocus();
+    MoveTo(*window, *window->cField, 9, 9);
+    ASSERT_TRUE(window->cField->hasFocus());
+    EXPECT_TRUE(game.cField == before);
+    ExpectFrameOver(*window->cField, ImageOf(before), 9, 9);
 }
 
 TEST_F(FieldKeysTest, KeysOnAClosedFieldDoNothing) {
