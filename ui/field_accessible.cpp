@@ -42,10 +42,12 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
 
 protected:
-    // The part's rectangle of the picture in screen coordinates.
+    // The part's rectangle of the picture in screen coordinates, as far as it lies within the
+    // control (the computer's picture cuts its bottom row of cells short).
     QRect OnScreen(QRect local) const {
         if (!field_)
             return {};
+        local &= field_->rect();
         return QRect(field_->mapToGlobal(local.topLeft()), local.size());
     }
     QAccessible::State CommonState() const {
