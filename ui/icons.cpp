@@ -122,11 +122,16 @@ const Drawing& DrawingOf(Picture picture) {
     return drawings[picture];
 }
 
+// Sets the painter to draw a picture of the given grid smoothly on a square of the given side.
+void ScaleGrid(QPainter& p, double grid, double side) {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(side / grid, side / grid);
+}
+
 // The drawing on a transparent square of the given side, scaled from its grid.
 void DrawOn(QPaintDevice& square, const Drawing& drawing, int side) {
     QPainter p(&square);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(side / drawing.grid, side / drawing.grid);
+    ScaleGrid(p, drawing.grid, side);
     drawing.draw(p);
 }
 
@@ -149,20 +154,13 @@ std::array<std::shared_future<std::vector<QImage>>, PictureCount>& Ahead() {
     return ahead;
 }
 
+// The icon from the images drawn ahead once an IconsAhead has started, else drawn on the spot.
 QIcon IconOf(Picture picture) {
+    const std::vector<QImage> images =
+        Ahead()[picture].valid() ? Ahead()[picture].get() : DrawImages(picture);
     QIcon icon;
-    if (Ahead()[picture].valid()) {
-        for (const QImage& image : Ahead()[picture].get())
-            icon.addPixmap(QPixmap::fromImage(image));
-        return icon;
-    }
-    const Drawing& drawing = DrawingOf(picture);
-    for (int side : drawing.sides) {
-        QPixmap pixmap(side, side);
-        pixmap.fill(Qt::transparent);
-        DrawOn(pixmap, drawing, side);
-        icon.addPixmap(pixmap);
-    }
+    for (const QImage& image : images)
+        icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
 
@@ -178,8 +176,7 @@ QIcon SailingShipIcon() {
 
 void PaintSailingShip(QPainter& p, double side) {
     p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(side / IconGrid, side / IconGrid);
+    ScaleGrid(p, IconGrid, side);
     DrawSailingShip(p);
     p.restore();
 }
