@@ -148,13 +148,13 @@ std::vector<QImage> DrawImages(Picture picture) {
     return images;
 }
 
-// The images drawn ahead, each picture on its own, once an IconsAhead has started.
+// The images drawn ahead, each picture on its own, once DrawIconsAhead has been called.
 std::array<std::shared_future<std::vector<QImage>>, PictureCount>& Ahead() {
     static std::array<std::shared_future<std::vector<QImage>>, PictureCount> ahead;
     return ahead;
 }
 
-// The icon from the images drawn ahead once an IconsAhead has started, else drawn on the spot.
+// The icon from the images drawn ahead once DrawIconsAhead has been called, else drawn on the spot.
 QIcon IconOf(Picture picture) {
     const std::vector<QImage> images =
         Ahead()[picture].valid() ? Ahead()[picture].get() : DrawImages(picture);
@@ -190,21 +190,16 @@ QIcon RetryGlyph() {
 }
 
 // In the order the program first shows them: its own icon, the window's, then the glyphs.
-IconsAhead::IconsAhead() {
+std::jthread DrawIconsAhead() {
     std::vector<std::packaged_task<std::vector<QImage>()>> drawings;
     for (Picture picture : {SailingShip, Steamship, CheckMark, Retry}) {
         drawings.emplace_back([picture] { return DrawImages(picture); });
         Ahead()[picture] = drawings.back().get_future().share();
     }
-    thread_ = std::thread([drawings = std::move(drawings)]() mutable {
+    return Beside([drawings = std::move(drawings)]() mutable {
         for (auto& drawing : drawings)
             drawing();
     });
-    KeepOffThisProcessor(thread_);
-}
-
-IconsAhead::~IconsAhead() {
-    thread_.join();
 }
 
 } // namespace aquastrel

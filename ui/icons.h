@@ -19,18 +19,10 @@ void PaintSailingShip(QPainter& p, double side);
 QIcon CheckMarkGlyph();
 QIcon RetryGlyph();
 
-// Draws every picture above on a thread of its own, from construction on; from then on the
-// functions above wrap those images, waiting for them if need be, instead of drawing on the
-// spot. Needs the application object; one at a time.
-class IconsAhead {
-public:
-    IconsAhead();
-    ~IconsAhead();
-    IconsAhead(const IconsAhead&) = delete;
-    IconsAhead& operator=(const IconsAhead&) = delete;
-
-private:
-    std::thread thread_;
-};
+// Draws every picture above on a thread of its own, which joins when the result goes; from the
+// call on, the functions above wrap those images, waiting for them if need be, instead of
+// drawing on the spot. Needs the application object, and its thread must go before it; one at
+// a time.
+[[nodiscard]] std::jthread DrawIconsAhead();
 
 } // namespace aquastrel

@@ -8,19 +8,23 @@
 
 #include <QApplication>
 
+#include <thread>
+
 int main(int argc, char* argv[]) {
     // Other threads load and draw what the first frame needs meanwhile (ui/preload.h, ui/icons.h).
-    aquastrel::FontConfigPreload fontConfig;
+    // The font configuration is waited for before the fonts load; the others join as their
+    // thread objects go, before the application object.
+    std::jthread fontConfig = aquastrel::PreloadFontConfig();
     QApplication app(argc, argv);
-    aquastrel::IconsAhead icons;
-    aquastrel::ImagePluginPreload imagePlugins;
-    aquastrel::SessionBusPreload sessionBus;
+    const std::jthread icons = aquastrel::DrawIconsAhead();
+    const std::jthread imagePlugins = aquastrel::PreloadImagePlugins();
+    const std::jthread sessionBus = aquastrel::PreloadSessionBus();
     QApplication::setApplicationName(aquastrel::ProgramTitle);
     QApplication::setApplicationDisplayName(aquastrel::ProgramTitle);
     QApplication::setWindowIcon(aquastrel::SailingShipIcon());
     QApplication::setDesktopFileName(QStringLiteral(AQUASTREL_APP_ID)); // the menu entry's name
     aquastrel::QtDialogs dialogs;
-    fontConfig.Wait();
+    fontConfig.join();
     aquastrel::LoadGameFonts();
     aquastrel::TfmBattle window(dialogs);
     dialogs.SetOwner(&window);

@@ -34,7 +34,7 @@ TEST(IconsAheadTest, DrawEveryPictureAsTheSpotDoes) {
     for (Maker make : makers)
         onTheSpot.push_back(AsShown(make()));
 
-    { aquastrel::IconsAhead ahead; } // drawn and finished
+    aquastrel::DrawIconsAhead().join(); // drawn and finished
 
     for (std::size_t i = 0; i < std::size(makers); ++i) {
         SCOPED_TRACE(i);

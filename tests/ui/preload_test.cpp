@@ -33,8 +33,8 @@ std::vector<int> MovedWithin(const std::vector<int>& allowed) {
     EXPECT_EQ(sched_setaffinity(0, sizeof limit, &limit), 0);
 
     std::promise<void> release;
-    std::thread thread([done = release.get_future()]() mutable { done.wait(); });
-    aquastrel::KeepOffThisProcessor(thread);
+    std::jthread thread =
+        aquastrel::Beside([done = release.get_future()]() mutable { done.wait(); });
     cpu_set_t moved;
     EXPECT_EQ(pthread_getaffinity_np(thread.native_handle(), sizeof moved, &moved), 0);
     release.set_value();
