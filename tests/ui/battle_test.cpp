@@ -12,16 +12,6 @@
 namespace aquastrel::testing {
 namespace {
 
-// The cells of the board holding the given value, row by row.
-std::vector<TCell> CellsHolding(const TBoard& board, int value) {
-    std::vector<TCell> cells;
-    for (int r = 0; r < FieldSize; ++r)
-        for (int c = 0; c < FieldSize; ++c)
-            if (board.at(r, c) == value)
-                cells.push_back({r, c});
-    return cells;
-}
-
 StatsGrid ReadStats(const QString& path) {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));

@@ -28,26 +28,22 @@ std::string Description(TImage* field, int row, int col) {
     return Text(Cell(field, row, col), QAccessible::Description);
 }
 
-struct Spot {
-    int row, col;
-    bool operator<(const Spot& o) const { return row != o.row ? row < o.row : col < o.col; }
+// Cells in row-by-row order, for sets of them.
+struct RowByRow {
+    bool operator()(const TCell& a, const TCell& b) const {
+        return a.row != b.row ? a.row < b.row : a.col < b.col;
+    }
 };
-std::vector<Spot> CellsOf(const TBoard& board, int value) {
-    std::vector<Spot> cells;
-    for (int r = 0; r < 10; ++r)
-        for (int c = 0; c < 10; ++c)
-            if (board.at(r, c) == value)
-                cells.push_back({r, c});
-    return cells;
-}
+using CellSet = std::set<TCell, RowByRow>;
+
 // The water cells around the ship, inside the field.
-std::set<Spot> RingOf(const std::vector<Spot>& ship, const TBoard& board) {
-    std::set<Spot> ring;
-    for (const Spot& s : ship)
+CellSet RingOf(const std::vector<TCell>& ship, const TBoard& board) {
+    CellSet ring;
+    for (const TCell& s : ship)
         for (int dr = -1; dr <= 1; ++dr)
             for (int dc = -1; dc <= 1; ++dc) {
                 const int r = s.row + dr, c = s.col + dc;
-                if (r >= 0 && r < 10 && c >= 0 && c < 10 && board.at(r, c) == 0)
+                if (InField(r, c) && board.at(r, c) == 0)
                     ring.insert({r, c});
             }
     return ring;
@@ -105,14 +101,14 @@ TEST_F(AccessibilityTest, CellsReadWhatThePictureShowsAndNeverTheHiddenFleet) {
             EXPECT_EQ(Description(window->cField, r, c), "вода");
         }
 
-    const std::vector<Spot> four = CellsOf(game.cShips, 4);
+    const std::vector<TCell> four = CellsHolding(game.cShips, 4);
     ASSERT_EQ(four.size(), 4u);
     ShootAt(four[0].row, four[0].col);
     EXPECT_EQ(Description(window->cField, four[0].row, four[0].col), "ранен");
     EXPECT_EQ(Description(window->cField, four[1].row, four[1].col), "вода");
 
-    const std::set<Spot> ring = RingOf(four, game.cShips);
-    const Spot miss = CellsOf(game.cShips, 0).back();
+    const CellSet ring = RingOf(four, game.cShips);
+    const TCell miss = CellsHolding(game.cShips, 0).back();
     ASSERT_EQ(ring.count(miss), 0u);
     ShootAt(miss.row, miss.col);
     EXPECT_EQ(Description(window->cField, miss.row, miss.col), "мимо");
@@ -128,11 +124,11 @@ TEST_F(AccessibilityTest, CellsReadWhatThePictureShowsAndNeverTheHiddenFleet) {
 
     for (std::size_t i = 1; i < four.size(); ++i)
         ShootAt(four[i].row, four[i].col);
-    for (const Spot& s : four)
+    for (const TCell& s : four)
         EXPECT_EQ(Description(window->cField, s.row, s.col), "убит");
-    for (const Spot& s : ring)
+    for (const TCell& s : ring)
         EXPECT_EQ(Description(window->cField, s.row, s.col), "мимо");
-    const Spot single = CellsOf(game.cShips, 1).front();
+    const TCell single = CellsHolding(game.cShips, 1).front();
     EXPECT_EQ(Description(window->cField, single.row, single.col), "вода");
 }
 
@@ -182,15 +178,15 @@ private:
 TEST_F(AccessibilityTest, ChangedCellsAndTheMovingFocusCellAreAnnounced) {
     StartBattle();
     Announcements heard;
-    const std::vector<Spot> single = CellsOf(game.cShips, 1);
-    const Spot hit = single.front();
+    const std::vector<TCell> single = CellsHolding(game.cShips, 1);
+    const TCell hit = single.front();
     ShootAt(hit.row, hit.col);
     // The one-deck ship sinks at once and is ringed with dots: exactly those cells are told.
-    const auto key = [](const Spot& s) {
+    const auto key = [](const TCell& s) {
         return "Поле компьютера " + CellName(s.row, s.col).toStdString();
     };
     std::map<std::string, std::string> expected{{key(hit), "убит"}};
-    for (const Spot& s : RingOf({hit}, game.cShips))
+    for (const TCell& s : RingOf({hit}, game.cShips))
         expected[key(s)] = "мимо";
     EXPECT_EQ(heard.changed, expected);
     EXPECT_EQ(heard.changeEvents, static_cast<int>(expected.size()));
