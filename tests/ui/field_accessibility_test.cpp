@@ -145,6 +145,7 @@ public:
     }
     void Clear() {
         changed.clear();
+        changeEvents = 0;
         focused.clear();
         tableChanges = 0;
     }
