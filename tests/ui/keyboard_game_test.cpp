@@ -51,14 +51,12 @@ protected:
         const Game saved = game;
         Activate(*window);
         byKeys();
-        const TFieldPicture myAfterKeys = game.myField;
-        const TFieldPicture cAfterKeys = game.cField;
         const Game afterKeys = game;
         game = saved;
         Activate(*mouse);
         byMouse();
-        EXPECT_TRUE(game.myField == myAfterKeys);
-        EXPECT_TRUE(game.cField == cAfterKeys);
+        EXPECT_TRUE(game.myField == afterKeys.myField);
+        EXPECT_TRUE(game.cField == afterKeys.cField);
         EXPECT_EQ(game.myHits, afterKeys.myHits);
         EXPECT_EQ(game.cHits, afterKeys.cHits);
         EXPECT_EQ(game.placedCount, afterKeys.placedCount);
