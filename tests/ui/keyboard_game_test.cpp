@@ -91,10 +91,9 @@ protected:
         MouseClick(mouse->cField, {CellCentreX(col), CellCentreY(row)});
     }
     // A left click on a control of the mouse's window, delivered as the platform does.
-    void MouseClick(const QWidget* control, QPoint at) {
-        const QPoint inWindow = control->mapTo(mouse.get(), at);
-        QTest::mousePress(mouse->windowHandle(), Qt::LeftButton, {}, inWindow);
-        QTest::mouseRelease(mouse->windowHandle(), Qt::LeftButton, {}, inWindow);
+    static void MouseClick(const QWidget* control, QPoint at) {
+        Press(control, at);
+        Release(control, at);
     }
 
     ScriptedDialogs mouseDialogs;

@@ -49,17 +49,18 @@ protected:
     QString Scratch(const QString& name) const { return scratch_.filePath(name); }
 
     void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-    // Mouse events go to the window as the platform delivers them, so that the toolkit picks
-    // the receiver (and keeps the mouse for a control while a button is down). Positions are
-    // relative to the control given.
-    QPoint InWindow(const QWidget* control, QPoint at) const {
-        return control->mapTo(window.get(), at);
+    // Mouse events go to the control's window as the platform delivers them, so that the
+    // toolkit picks the receiver (and keeps the mouse for a control while a button is down).
+    // Positions are relative to the control given.
+    static QPoint InWindow(const QWidget* control, QPoint at) {
+        return control->mapTo(control->window(), at);
     }
-    void Press(const QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mousePress(window->windowHandle(), button, {}, InWindow(control, at));
+    static void Press(const QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(control->window()->windowHandle(), button, {}, InWindow(control, at));
     }
-    void Release(const QWidget* control, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mouseRelease(window->windowHandle(), button, {}, InWindow(control, at));
+    static void Release(const QWidget* control, QPoint at,
+                        Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseRelease(control->window()->windowHandle(), button, {}, InWindow(control, at));
     }
     void PressMyField(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
         Press(window->myField, {x, y}, button);
