@@ -8,7 +8,7 @@ set -euo pipefail
 
 game_packages=(
     cmake ninja-build g++ pkg-config libboost-dev
-    qt6-base-dev qt6-qpa-plugins libgl-dev libfontconfig-dev fonts-dejavu-core
+    qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
 )
 # The tests, the benchmarks, the fuzz targets and the icon renderer of the installable game.
 test_packages=(

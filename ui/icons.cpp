@@ -1,15 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/icons.h"
 
-#include "ui/preload.h"
-
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
-#include <array>
-#include <future>
 #include <vector>
 
 namespace aquastrel {
@@ -109,7 +105,7 @@ struct Drawing {
     std::vector<int> sides;
 };
 
-// The pictures, in the order of the images drawn ahead.
+// The pictures.
 enum Picture { Steamship, SailingShip, CheckMark, Retry, PictureCount };
 
 const Drawing& DrawingOf(Picture picture) {
@@ -135,32 +131,16 @@ void DrawOn(QPaintDevice& square, const Drawing& drawing, int side) {
     drawing.draw(p);
 }
 
-// The picture at every side; images may be drawn on any thread once the application object exists.
-std::vector<QImage> DrawImages(Picture picture) {
+// The icon of the picture at every side, scaled from its grid.
+QIcon IconOf(Picture picture) {
     const Drawing& drawing = DrawingOf(picture);
-    std::vector<QImage> images;
+    QIcon icon;
     for (int side : drawing.sides) {
         QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         DrawOn(image, drawing, side);
-        images.push_back(std::move(image));
-    }
-    return images;
-}
-
-// The images drawn ahead, each picture on its own, once DrawIconsAhead has been called.
-std::array<std::shared_future<std::vector<QImage>>, PictureCount>& Ahead() {
-    static std::array<std::shared_future<std::vector<QImage>>, PictureCount> ahead;
-    return ahead;
-}
-
-// The icon from the images drawn ahead once DrawIconsAhead has been called, else drawn on the spot.
-QIcon IconOf(Picture picture) {
-    const std::vector<QImage> images =
-        Ahead()[picture].valid() ? Ahead()[picture].get() : DrawImages(picture);
-    QIcon icon;
-    for (const QImage& image : images)
         icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
@@ -187,19 +167,6 @@ QIcon CheckMarkGlyph() {
 
 QIcon RetryGlyph() {
     return IconOf(Retry);
-}
-
-// In the order the program first shows them: its own icon, the window's, then the glyphs.
-std::jthread DrawIconsAhead() {
-    std::vector<std::packaged_task<std::vector<QImage>()>> drawings;
-    for (Picture picture : {SailingShip, Steamship, CheckMark, Retry}) {
-        drawings.emplace_back([picture] { return DrawImages(picture); });
-        Ahead()[picture] = drawings.back().get_future().share();
-    }
-    return Beside([drawings = std::move(drawings)]() mutable {
-        for (auto& drawing : drawings)
-            drawing();
-    });
 }
 
 } // namespace aquastrel

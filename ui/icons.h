@@ -5,8 +5,6 @@
 
 #include <QIcon>
 
-#include <thread>
-
 class QPainter;
 
 namespace aquastrel {
@@ -18,11 +16,5 @@ QIcon SailingShipIcon();
 void PaintSailingShip(QPainter& p, double side);
 QIcon CheckMarkGlyph();
 QIcon RetryGlyph();
-
-// Draws every picture above on a thread of its own, which joins when the result goes; from the
-// call on, the functions above wrap those images, waiting for them if need be, instead of
-// drawing on the spot. Needs the application object, and its thread must go before it; one at
-// a time.
-[[nodiscard]] std::jthread DrawIconsAhead();
 
 } // namespace aquastrel

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/looks.h"
 
-#include <QFontMetrics>
 #include <QFrame>
 #include <QPalette>
 #include <QScreen>
@@ -20,11 +19,6 @@ QFont GameFont(int pixelHeight, bool bold) {
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
-}
-
-void LoadGameFonts() {
-    for (const QFont& font : {WindowFont(), HeadingFont(), OptionFont(), SmallFont()})
-        QFontMetrics(font).height();
 }
 
 void SetBackground(QWidget* widget, QColor colour) {

@@ -32,9 +32,6 @@ inline QFont SmallFont() {
     return GameFont(12);
 }
 
-// Loads the four fonts above, so that building the window later finds them ready.
-void LoadGameFonts();
-
 enum class Bevel { None, Raised, Lowered };
 // A panel at (left, top) of the given size with its bevel and background colour.
 QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height, Bevel bevel,
