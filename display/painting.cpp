@@ -46,8 +46,6 @@ void DrawMissDot(std::int32_t row, std::int32_t col, TFieldPicture& picture) {
     const int y0 = DotStart(row);
     for (int y = y0; y < y0 + DotSide; ++y)
         picture.FillRow(y, x0, x0 + DotSide - 1, ShipColor);
-    if (InField(row, col))
-        picture.AddFacts(row, col, DotPaintedFact);
 }
 
 void FillCell(std::int32_t row, std::int32_t col, std::uint8_t red, std::uint8_t green,
@@ -74,7 +72,7 @@ void PaintSparingGrid(TFieldPicture& picture, int x0, int y0, int x1, int y1, TC
         return;
     const int count = cx1 - cx0 + 1;
     for (int y = cy0; y <= cy1; ++y) {
-        std::uint8_t* p = picture.RowSpan(y, cx0, cx1);
+        std::uint8_t* p = picture.RowBits(y) + 3 * cx0;
         // Grid pixels are few and far between: test each pixel, write the others.
         for (int i = 0; i < count; ++i, p += 3) {
             if (PixelIs(p, GridColor))

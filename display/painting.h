@@ -10,26 +10,9 @@
 
 namespace aquastrel {
 
-static_assert(TFieldPicture::SquareSide == CellPitch, "the picture's fact squares are the cells'");
-
-// Facts the painting records on a field cell's square (TFieldPicture::Facts), for cells of rows
-// and columns 0 to 9. Each says something about the pixels of the cell that the raster holds.
-// Every pixel of the dot square reads ShipColor.
-inline constexpr std::uint8_t DotPaintedFact = 1;
-// Every pixel of the interior reads SunkColor or GridColor.
-inline constexpr std::uint8_t InteriorSunkFact = 2;
-// So does every pixel of the grid column left of the interior, on the interior's rows.
-inline constexpr std::uint8_t LeftLineSunkFact = 4;
-// So does every pixel of the grid row above the interior, on the interior's columns.
-inline constexpr std::uint8_t TopLineSunkFact = 8;
-// SyncMisses has read the cell; with MissDottedFact it found a miss dot, without it none.
-inline constexpr std::uint8_t MissReadFact = 16;
-inline constexpr std::uint8_t MissDottedFact = 32;
-
 // Both pictures (game.myField and game.cField) become open water with the grid and frame.
 void DrawEmptyFields();
-// Paints the 5 x 5 dot square of the cell in ShipColor; off-field cells give no pixels. A field
-// cell's square then holds DotPaintedFact.
+// Paints the 5 x 5 dot square of the cell in ShipColor; off-field cells give no pixels.
 void DrawMissDot(std::int32_t row, std::int32_t col, TFieldPicture& picture);
 // Paints the cell's whole 20 x 20 interior, frame pixels of column and row 9 included.
 void FillCell(std::int32_t row, std::int32_t col, std::uint8_t red, std::uint8_t green,

@@ -3,7 +3,6 @@
 // outside change nothing, which the painting code relies on.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -28,17 +27,6 @@ public:
         , height_(height)
         , rgb_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 255) {}
 
-    // Squares of SquareSide x SquareSide pixels from the top left corner, ten on each side, for
-    // the facts below; the tenth row and column of squares also take every pixel beyond. With
-    // the field's cell pitch as their side they are the cells' squares, each from its cell's grid
-    // corner to the last pixel of its interior.
-    static constexpr int SquareSide = 21;
-    static constexpr int SquaresPerSide = 10;
-    static constexpr int SquareOf(int coordinate) {
-        const int square = coordinate / SquareSide;
-        return square < SquaresPerSide ? square : SquaresPerSide - 1;
-    }
-
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Contains(int x, int y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
@@ -54,7 +42,6 @@ public:
         created_ = true;
         if (!Contains(x, y))
             return;
-        facts_[SquareIndex(SquareOf(y), SquareOf(x))] = 0;
         std::uint8_t* p = &rgb_[Offset(x, y)];
         p[0] = c.red;
         p[1] = c.green;
@@ -64,18 +51,10 @@ public:
     void FillRow(int y, int x0, int x1, TColor c);
     // Makes row `to` a copy of row `from`; rows outside the raster are ignored.
     void CopyRow(int from, int to);
-    // The packed RGB bytes of row y, for loops that clip for themselves; y must be inside. The
-    // writable forms drop the facts of the squares the row crosses: all of them, or those of
-    // pixels x0 to x1 (inside the raster) that the caller is about to write.
+    // The packed RGB bytes of row y, for loops that clip for themselves; y must be inside.
     std::uint8_t* RowBits(int y) {
         created_ = true;
-        DropFacts(y, 0, width_ - 1);
         return &rgb_[Offset(0, y)];
-    }
-    std::uint8_t* RowSpan(int y, int x0, int x1) {
-        created_ = true;
-        DropFacts(y, x0, x1);
-        return &rgb_[Offset(x0, y)];
     }
     const std::uint8_t* RowBits(int y) const {
         created_ = true;
@@ -89,32 +68,11 @@ public:
     const std::uint8_t* Bits() const { return rgb_.data(); }
     int BytesPerLine() const { return width_ * 3; }
 
-    // Facts: bits that painting code records about the pixels of one square (what their colours
-    // are known to be), so that later passes can skip reading or repainting them. Any write to a
-    // pixel of the square drops all of its facts, and a copy of the picture carries them with the
-    // pixels, so a fact that is present always holds. Their meaning belongs to the code that sets
-    // them; the picture's equality ignores them. They are a memo of what was read or written, so
-    // a reader of a constant picture may add to them.
-    std::uint8_t Facts(int row, int col) const { return facts_[SquareIndex(row, col)]; }
-    void AddFacts(int row, int col, std::uint8_t bits) const {
-        facts_[SquareIndex(row, col)] |= bits;
-    }
-
     bool operator==(const TFieldPicture& o) const {
         return width_ == o.width_ && height_ == o.height_ && rgb_ == o.rgb_;
     }
 
 private:
-    static constexpr std::size_t SquareIndex(int row, int col) {
-        return static_cast<std::size_t>(row) * SquaresPerSide + static_cast<std::size_t>(col);
-    }
-    // x0 and x1 lie inside the raster, x0 <= x1.
-    void DropFacts(int y, int x0, int x1) {
-        const std::size_t first = SquareIndex(SquareOf(y), 0);
-        for (int s = SquareOf(x0); s <= SquareOf(x1); ++s)
-            facts_[first + static_cast<std::size_t>(s)] = 0;
-    }
-
     std::size_t Offset(int x, int y) const {
         return (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                 static_cast<std::size_t>(x)) *
@@ -124,7 +82,6 @@ private:
     int width_;
     int height_;
     std::vector<std::uint8_t> rgb_;
-    mutable std::array<std::uint8_t, std::size_t{SquaresPerSide} * SquaresPerSide> facts_{};
     mutable bool created_ = false;
 };
 
@@ -138,7 +95,6 @@ inline void TFieldPicture::FillRow(int y, int x0, int x1, TColor c) {
         x1 = width_ - 1;
     if (x0 > x1)
         return;
-    DropFacts(y, x0, x1);
     std::uint8_t* p = &rgb_[Offset(x0, y)];
     // Short runs (a dot, a cell) pixel by pixel; longer ones write the first pixel, then double
     // the painted run with memcpy until the row is full.
@@ -167,7 +123,6 @@ inline void TFieldPicture::CopyRow(int from, int to) {
     created_ = true;
     if (from < 0 || from >= height_ || to < 0 || to >= height_ || from == to)
         return;
-    DropFacts(to, 0, width_ - 1);
     std::memcpy(&rgb_[Offset(0, to)], &rgb_[Offset(0, from)],
                 static_cast<std::size_t>(BytesPerLine()));
 }

@@ -52,6 +52,7 @@ void ComputerTurn() {
     bool goOn = true;
     do {
         const std::int64_t shotsBefore = ComputerShotCount();
+        const std::int32_t hitsBefore = game.cHits;
         switch (game.aiMode) {
         case amProbe:
             goOn = ProbePass();
@@ -63,10 +64,15 @@ void ComputerTurn() {
             goOn = HuntPass();
             break;
         }
-        MarkSunkShips(3, game.cShots, game.myField);
-        MarkSunkShips(2, game.cShots, game.myField);
-        MarkSunkShips(1, game.cShots, game.myField);
-        SyncMisses(game.myField, game.cShots);
+        // Only a hit can complete a ship. After a miss, or a pass without a shot, the outlines
+        // and the dots are as the last pass left them and cShots already holds every dot, so
+        // outlining and reading back again would only rewrite the same bytes. The test is any
+        // hit, not a sinking: with a fleet that breaks the rules, a hit that the shooting does
+        // not count as sinking can still complete a run that the outlining takes for a ship.
+        if (game.cHits != hitsBefore) {
+            MarkSunkShipsOfTwoCellsOrMore(game.cShots, game.myField);
+            SyncMisses(game.myField, game.cShots);
+        }
         if (ComputerShotCount() != shotsBefore)
             TellObserver();
     } while (goOn && !EitherSideWon());

@@ -48,8 +48,7 @@ ShotResult PlayerShot(int x, int y) {
         const std::int32_t size = game.cShips.at(row, col);
         FillCell(row, col, size > 1 ? WoundedColor : SunkColor, game.cField);
         game.cShips.at(row, col) = -size;
-        for (std::int32_t k = 3; k >= 0; --k)
-            MarkSunkShips(k, game.cShips, game.cField);
+        MarkSunkShipsOfEverySize(game.cShips, game.cField);
         return ShotResult::Hit;
     }
     DrawMissDot(row, col, game.cField);
@@ -64,8 +63,7 @@ void BeginBattle() {
 }
 
 void OutlineComputerVictory() {
-    for (std::int32_t k = 3; k >= 1; --k)
-        MarkSunkShips(k, game.cShots, game.myField);
+    MarkSunkShipsOfTwoCellsOrMore(game.cShots, game.myField);
 }
 
 } // namespace aquastrel

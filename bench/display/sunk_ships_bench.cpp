@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What runs on the player's picture after every computer shot late in a game: outlining sunk
-// ships of sizes 4, 3 and 2, then reading the miss dots back into cShots. The data is settled,
-// as between two shots that change nothing of it: the ships are found again each time, and the
-// pixels they cover are known to be painted already.
+// What runs on the player's picture after a computer hit late in a game: outlining sunk ships of
+// sizes 4, 3 and 2, then reading the miss dots back into cShots. The data is settled, as between
+// two shots that change nothing of it: the ships are found and painted again each time.
 #include "display/painting.h"
 #include "display/sunk_ships.h"
 #include "model/game.h"
@@ -64,8 +63,7 @@ void SetUpLateGame() {
         DrawMissDot(r, c, game.myField);
     }
     // One round as the computer's turn does it, so the loop runs on settled data.
-    for (int k : {3, 2, 1})
-        MarkSunkShips(k, game.cShots, game.myField);
+    MarkSunkShipsOfTwoCellsOrMore(game.cShots, game.myField);
     SyncMisses(game.myField, game.cShots);
 }
 
@@ -87,8 +85,7 @@ void BM_AfterComputerShot(benchmark::State& state) {
             marks += game.cShots.at(r, c) == MissMark ? 1 : 0;
     state.counters["missMarks"] = marks;
     for (auto _ : state) {
-        for (int k : {3, 2, 1})
-            MarkSunkShips(k, game.cShots, game.myField);
+        MarkSunkShipsOfTwoCellsOrMore(game.cShots, game.myField);
         SyncMisses(game.myField, game.cShots);
         benchmark::DoNotOptimize(game.cShots);
         benchmark::ClobberMemory();
@@ -102,8 +99,7 @@ BENCHMARK(BM_AfterComputerShot)
 void BM_MarkSunkShipsOnly(benchmark::State& state) {
     SetUpLateGame();
     for (auto _ : state) {
-        for (int k : {3, 2, 1})
-            MarkSunkShips(k, game.cShots, game.myField);
+        MarkSunkShipsOfTwoCellsOrMore(game.cShots, game.myField);
         benchmark::DoNotOptimize(game.myField.Bits());
         benchmark::ClobberMemory();
     }

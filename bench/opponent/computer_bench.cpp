@@ -188,8 +188,9 @@ BENCHMARK(BM_ComputerGameShotsOnly)
     ->ReportAggregatesOnly(true);
 
 // One ComputerTurn in hunting mode with strategy 2 against open water: exactly one shot, a miss,
-// with its painting, the sunk-ship passes and SyncMisses. The field is cleared every 40 shots,
-// outside the timing, so the shots spread over a field from empty to 40 cells known.
+// with its painting (after a miss the turn skips the sunk-ship passes and SyncMisses). The field is
+// cleared every 40 shots, outside the timing, so the shots spread over a field from empty to 40
+// cells known.
 void BM_HuntingShotStrategy2(benchmark::State& state) {
     game = Game{};
     game.random.SetClock(RandomSource::CountingClock(1));

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whole computer games with the game's outlining and miss read-back against the same games with
-// the straightforward versions: after every shot both games hold the same pictures, knowledge,
-// counters and shooting state. Legal fleets and fleets that break the rules alike.
-#include "display/outline_oracle.h"
-
+// Whole computer games as ComputerTurn plays them, outlining and reading misses back only after a
+// hit, against the same games with both passes run after every shot: after every shot both games
+// hold the same pictures, knowledge, counters and shooting state. Legal fleets and fleets that
+// break the rules alike.
 #include "display/painting.h"
+#include "display/sunk_ships.h"
 #include "model/game.h"
 #include "model/placement.h"
 #include "opponent/autoplay.h"
@@ -23,8 +23,8 @@
 namespace aquastrel {
 namespace {
 
-// One pass of the turn loop as ComputerTurn runs it, with the straightforward passes after the
-// shot. Returns whether the pass fired a shot.
+// One pass of the turn loop as ComputerTurn runs it, with the outlining and the read-back after
+// the shot whatever it did. Returns whether the pass fired a shot.
 bool OraclePass() {
     const std::int64_t before = ComputerShotCount();
     switch (game.aiMode) {
@@ -53,8 +53,8 @@ bool OraclePass() {
         break;
     }
     for (std::int32_t k = 3; k >= 1; --k)
-        oracle::MarkSunkShips(k, game.cShots, game.myField);
-    oracle::SyncMisses(game.myField, game.cShots);
+        MarkSunkShips(k, game.cShots, game.myField);
+    SyncMisses(game.myField, game.cShots);
     return ComputerShotCount() != before;
 }
 
@@ -80,8 +80,8 @@ std::string Differences(const Game& fast, const Game& slow) {
     return out.str();
 }
 
-// Follows the game set up in `game` shot by shot with the same game played with the
-// straightforward passes, kept in `slow_` and swapped into `game` for each of its shots.
+// Follows the game set up in `game` shot by shot with the same game played with the passes after
+// every shot, kept in `slow_` and swapped into `game` for each of its shots.
 class TwoGames {
 public:
     explicit TwoGames(std::string what)
@@ -106,8 +106,8 @@ private:
         if (failed_)
             return;
         ++shots_;
-        // The straightforward game fires its next shot: a pass that gives a ship up without a
-        // shot goes on to the next pass, as in the turn loop.
+        // The game with the passes after every shot fires its next shot: a pass that gives a ship
+        // up without a shot goes on to the next pass, as in the turn loop.
         std::swap(game, slow_);
         bool fired = false;
         for (int pass = 0; pass < 3 && !fired; ++pass)
@@ -213,12 +213,12 @@ void PrintTo(const TGameBatch& batch, std::ostream* out) {
     *out << batch.what;
 }
 
-class FastPassesOracleTest : public ::testing::TestWithParam<TGameBatch> {
+class PassesOracleTest : public ::testing::TestWithParam<TGameBatch> {
 protected:
     void TearDown() override { SetShotObserver({}); }
 };
 
-TEST_P(FastPassesOracleTest, EveryShotLeavesTheSameGameAsTheStraightforwardPasses) {
+TEST_P(PassesOracleTest, EveryShotLeavesTheSameGameAsPassesAfterEveryShot) {
     const TGameBatch& batch = GetParam();
     game = Game{};
     game.random.SetClock(RandomSource::CountingClock(batch.firstSeed));
@@ -263,7 +263,7 @@ std::vector<TGameBatch> Batches() {
     return batches;
 }
 
-INSTANTIATE_TEST_SUITE_P(Games, FastPassesOracleTest, ::testing::ValuesIn(Batches()),
+INSTANTIATE_TEST_SUITE_P(Games, PassesOracleTest, ::testing::ValuesIn(Batches()),
                          [](const auto& param) { return param.param.what; });
 
 } // namespace
