@@ -16,8 +16,12 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${AQUASTREL_DEBIAN_REVISION})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt finds its windowing plugins at run time, so no library dependency brings them in.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# Qt finds its windowing plugins at run time, so no library dependency brings them in. The
+# window was laid out for faces of the classic Windows metrics; Liberation has them and Cyrillic
+# (the caption test measures every caption with these fonts alone).
+set(AQUASTREL_FONT_PACKAGES fonts-liberation2)
+list(JOIN AQUASTREL_FONT_PACKAGES ", " font_depends)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, ${font_depends}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

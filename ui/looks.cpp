@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/looks.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QFrame>
 #include <QPalette>
 #include <QScreen>
@@ -10,15 +12,32 @@
 
 namespace aquastrel {
 
+namespace {
+
+QStringList GameFamilies() {
+    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+            QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")};
+}
+
+} // namespace
+
 QFont GameFont(int pixelHeight, bool bold) {
     QFont font;
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"),
-                      QStringLiteral("DejaVu Sans")});
+    font.setFamilies(GameFamilies());
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     font.setBold(bold);
     return font;
+}
+
+void KeepDefaultFontProportional() {
+    const QFont standard = QApplication::font();
+    if (!QFontInfo(standard).fixedPitch())
+        return;
+    QFont proportional = standard;
+    proportional.setFamilies(GameFamilies());
+    if (!QFontInfo(proportional).fixedPitch())
+        QApplication::setFont(proportional);
 }
 
 void SetBackground(QWidget* widget, QColor colour) {

@@ -32,6 +32,11 @@ inline QFont SmallFont() {
     return GameFont(12);
 }
 
+// The menus and the message boxes take the desktop's default font. Where that resolves to a
+// monospace face (fontconfig's "sans-serif" does where Liberation is the only family
+// installed), this gives them the families above at the default size instead.
+void KeepDefaultFontProportional();
+
 enum class Bevel { None, Raised, Lowered };
 // A panel at (left, top) of the given size with its bevel and background colour.
 QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height, Bevel bevel,
