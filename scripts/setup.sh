@@ -9,6 +9,8 @@ set -euo pipefail
 game_packages=(
     cmake ninja-build g++ pkg-config libboost-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    # the faces the window was laid out for, as its package depends on them
+    fonts-liberation2
 )
 # The tests, the benchmarks, the fuzz targets and the icon renderer of the installable game.
 test_packages=(
@@ -38,12 +40,36 @@ done
 
 echo "Installing missing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# Another package manager (unattended upgrades, a software centre) may hold the package
+# database: this waits up to ten minutes for it, and says so.
+wait_lock=(-o DPkg::Lock::Timeout=600)
+lock_holder() {
+    local lock inode
+    for lock in /var/lib/dpkg/lock-frontend /var/lib/dpkg/lock /var/lib/apt/lists/lock; do
+        inode=$(stat -c %i "$lock" 2>/dev/null) || continue
+        awk -v inode="$inode" '{ split($6, id, ":"); if (id[3] == inode) { print $5; exit } }' \
+            /proc/locks 2>/dev/null
+    done | head -n1
+}
+# Runs an apt command once no other process holds the locks, polling for up to ten minutes;
+# apt's own timeout covers a lock taken in between.
+run_apt() {
+    local holder waited=0
+    while holder=$(lock_holder) && [ -n "$holder" ] && [ $waited -lt 600 ]; do
+        [ $waited -eq 0 ] && echo "Waiting for another package manager to finish (process" \
+            "$holder, $(cat "/proc/$holder/comm" 2>/dev/null || echo unknown)); up to 10 minutes"
+        sleep 2
+        waited=$((waited + 2))
+    done
+    "$@"
+}
 if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    run_apt apt-get "${wait_lock[@]}" update -qq
+    run_apt apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 elif command -v sudo >/dev/null 2>&1; then
-    sudo apt-get update -qq
-    sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    run_apt sudo apt-get "${wait_lock[@]}" update -qq
+    run_apt sudo DEBIAN_FRONTEND=noninteractive apt-get "${wait_lock[@]}" install -y -qq \
+        --no-install-recommends "${missing[@]}"
 else
     echo "Neither root nor sudo is available. Install the packages with:" >&2
     echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
