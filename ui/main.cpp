@@ -3,6 +3,7 @@
 #include "ui/battle_window.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"
+#include "ui/looks.h"
 
 #include <QApplication>
 
@@ -12,6 +13,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationDisplayName(aquastrel::ProgramTitle);
     QApplication::setWindowIcon(aquastrel::SailingShipIcon());
     QApplication::setDesktopFileName(QStringLiteral(AQUASTREL_APP_ID)); // the menu entry's name
+    aquastrel::KeepDefaultFontProportional();
     aquastrel::QtDialogs dialogs;
     aquastrel::TfmBattle window(dialogs);
     dialogs.SetOwner(&window);
