@@ -9,9 +9,7 @@
 #include "model/random_source.h"
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 
 namespace aquastrel {
 
@@ -54,10 +52,6 @@ struct Game {
     TFieldPicture cField{CFieldWidth, CFieldHeight};
 
     RandomSource random;
-
-    // Test seam of the saved files: when set, each write of file bytes goes through it instead of
-    // the system's write (descriptor, bytes, count; the count written, or -1 with errno set).
-    std::function<std::ptrdiff_t(int, const void*, std::size_t)> writeCall;
 };
 
 extern Game game;

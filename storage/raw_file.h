@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The raw file steps the saved data needs, over POSIX calls. Every failed call raises
-// std::system_error: errno in the generic category, or NotRegularFile() for something that is
-// not a plain file. Callers turn it into their own message.
+// The raw file steps the saved data needs. This header and raw_file.cpp are the same on every
+// system; the system calls behind them are in one source per system, chosen at build time
+// (raw_file_posix.cpp). Every failed step raises std::system_error: an errno value in the
+// generic category (a system with codes of its own maps them to those), or NotRegularFile() for
+// something that is not a plain file. Callers turn it into their own message.
 //
-// Nothing here can block: every open is non-blocking until the descriptor is known to be a
-// regular file, so a FIFO, a device or a socket under the name is refused at once.
+// Nothing here can block: a FIFO, a device or a socket under the name is refused at once.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
-#include <sys/stat.h>
-#include <sys/types.h>
 #include <system_error>
 
 namespace aquastrel::raw {
@@ -21,78 +23,94 @@ std::error_code NotRegularFile();
 // True when the name leads (through links) to something that is not a directory.
 bool IsFile(const std::string& name);
 
-// The name with every symbolic link of its last part followed: the file a write through the
-// name reaches (which need not exist yet).
-std::string ResolveLinks(const std::string& name);
+// One write of file bytes: writes at least one of the n bytes and returns how many, or raises
+// std::system_error.
+using WriteStep = std::function<std::size_t(const void* bytes, std::size_t n)>;
 
-// An open descriptor of a regular file, closed on destruction when Close was not reached.
+// Test seams of the saved files. A test resets them with `raw::seams = {};`.
+struct Seams {
+    // When set, each write of file bytes goes through it instead of the system's write, which
+    // it is handed; it returns how many bytes it wrote or raises std::system_error.
+    std::function<std::size_t(const void* bytes, std::size_t n, const WriteStep& system)> write;
+};
+extern Seams seams;
+
+// An open regular file, closed on destruction when Close was not reached.
 class File {
 public:
-    // An existing regular file, for reading and writing / for writing only (no truncation) / for
-    // reading. The two writing opens refuse a file without any write bit, even for root.
+    // The system's handle of an open file (a descriptor, or a HANDLE's value); NoHandle for none.
+    using Handle = std::intptr_t;
+    static constexpr Handle NoHandle = -1;
+
+    // An existing regular file, for reading and writing / for reading. The writing open refuses
+    // a file without any write permission, even for a user whom permissions do not stop.
     static File OpenReadWrite(const std::string& name);
-    static File OpenWrite(const std::string& name);
     static File OpenRead(const std::string& name);
-    // Created anew for writing with the given permissions (less the umask); fails when the
-    // name exists.
-    static File CreateExclusive(const std::string& name, mode_t mode);
 
     // No file; only assigned to.
     File() = default;
+    // Takes over an open handle.
+    explicit File(Handle handle)
+        : handle_(handle) {}
     File(File&& other) noexcept;
     File& operator=(File&& other) noexcept;
     File(const File&) = delete;
+    File& operator=(const File&) = delete;
     ~File();
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return handle_ != NoHandle; }
+    Handle Native() const { return handle_; }
     // Reads until n bytes are in or the file ends; returns how many came.
     std::size_t Read(void* buffer, std::size_t n);
     // The whole file, refused with EFBIG ("File too large") when it holds more than `limit`
     // bytes; never reads more than limit + 1, even from a file that grows meanwhile.
     std::string ReadAtMost(std::size_t limit);
-    // Writes from the current position; each call goes through game.writeCall when set.
+    // Writes all n bytes from the current position, each write through seams.write when set.
     void Write(const void* buffer, std::size_t n);
-    // Writes the bytes from the start and cuts the file after them.
-    void Overwrite(const void* buffer, std::size_t n);
-    // Size, permission bits and owner of the open file.
-    struct stat Status() const;
-    // Setting permissions and owner (best effort).
-    void SetPermissions(mode_t mode) noexcept;
-    void SetOwner(uid_t uid, gid_t gid) noexcept;
+    // The file's size in bytes.
+    std::uint64_t Size() const;
+    // Puts the written bytes on the disk.
     void Sync();
     void Close();
 
 private:
-    explicit File(int fd)
-        : fd_(fd) {}
-    int fd_ = -1;
+    // The system's single read and write: how many bytes moved (0 at the end of the file).
+    std::size_t ReadSome(void* buffer, std::size_t n);
+    std::size_t WriteSome(const void* buffer, std::size_t n);
+    static void Release(Handle handle) noexcept;
+
+    Handle handle_ = NoHandle;
 };
 
-void Rename(const std::string& from, const std::string& to);
-// Removes the name; a failure is ignored (used for clean-up).
-void RemoveQuietly(const std::string& name) noexcept;
-
-// A whole new content for a file, put in place only when it is complete. The content is written
-// to "<name>.tmp" beside the file (links of the name followed, so a link stays a link and its
-// target changes), synced, and renamed over the file, which keeps its permissions. A killed
-// save leaves at most that one temporary name, which the next save reuses. Where no file can be
-// created beside it (a folder one may not write), the existing file is overwritten in place.
+// A whole new content for a file, put in place only when it is complete. The name's links are
+// followed, so a link stays a link and its target changes. The content goes into a temporary of
+// the save's own beside the file: one that has no name while it is written where the system
+// allows (a killed save then leaves nothing), or else a new unique name; never a file the save
+// did not create. Once complete and synced, it is renamed over the file, whose owner and
+// permissions it takes. Only where the folder forbids new files is the existing file written
+// in place, after its new size has been reserved, so that a full disk leaves the old bytes.
 class Replacement {
 public:
-    // Checks that the file is absent or a regular file one may write, and opens the temporary
-    // (or the file itself). Nothing of the old file is changed yet.
+    // Checks that the file is absent or a regular file one may write, and makes the temporary
+    // (or opens the file itself). Nothing of the old file is changed yet.
     explicit Replacement(const std::string& name);
+    Replacement(Replacement&&) noexcept;
     Replacement(const Replacement&) = delete;
-    // Removes the temporary unless Commit completed.
+    Replacement& operator=(const Replacement&) = delete;
+    // Removes the temporary's name unless Commit completed.
     ~Replacement();
 
     // Writes the bytes, syncs and closes, and puts them in place.
     void Commit(const void* buffer, std::size_t n);
 
+    // The name of a temporary beside a file of the given name: a short form of that name, the
+    // process's number and a count, so that no two saves at one time pick the same one.
+    static std::string TemporaryName(const std::string& name, unsigned long process,
+                                     unsigned count);
+
 private:
-    std::string target_;
-    std::string temporary_; // empty when writing in place, and once put in place
-    File file_;
+    struct State; // the system's own
+    std::unique_ptr<State> state_;
 };
 
 // The run-time code of the statistics file for an errno value, or 0 where it has none; and for

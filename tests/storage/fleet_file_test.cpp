@@ -13,10 +13,13 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <set>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace aquastrel {
@@ -94,13 +97,12 @@ TEST_F(StorageTest, CreateFailuresNameTheFullPath) {
     EXPECT_EQ(ReadBytes("locked.btl"), "old");
 }
 
-ssize_t FullDisk(int, const void*, std::size_t) {
-    errno = ENOSPC;
-    return -1;
+std::size_t FullDisk(const void*, std::size_t, const raw::WriteStep&) {
+    throw std::system_error(ENOSPC, std::generic_category());
 }
 
 TEST_F(StorageTest, FailedWriteIsACreateFailure) {
-    game.writeCall = FullDisk;
+    raw::seams.write = FullDisk;
     EXPECT_EQ(MessageOf([] { WriteFleetFile("game.btl", "=1 \r\n"); }),
               "Cannot create file \"" + fs::current_path().string() +
                   "/game.btl\". No space left on device");
@@ -117,13 +119,18 @@ TEST_F(StorageTest, NotRegularFilesAreRefusedWithoutWaiting) {
     address.sun_family = AF_UNIX;
     std::strcpy(address.sun_path, "socket.btl");
     ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    std::set<std::string> names = {"pipe.btl", "socket.btl"};
+    // Nodes like the machine's /dev/zero and /dev/null, made here: a fault can spoil only them.
+    if (testing::MakeDevice("zero.btl", 5) && testing::MakeDevice("null.btl", 3))
+        names.insert({"zero.btl", "null.btl"});
+    else
+        std::cout << "[ SKIPPED  ] the device cases: no device node can be made here\n";
     const std::string here = fs::current_path().string() + "/";
-    for (const std::string path : {"pipe.btl", "socket.btl", "/dev/zero", "/dev/null"}) {
-        const std::string full = path[0] == '/' ? path : here + path;
+    for (const std::string& path : names) {
         EXPECT_EQ(MessageOf([&] { ReadFleetFile(path); }),
-                  "Cannot open file \"" + full + "\". Not a regular file");
+                  "Cannot open file \"" + here + path + "\". Not a regular file");
         EXPECT_EQ(MessageOf([&] { WriteFleetFile(path, "=1 \r\n"); }),
-                  "Cannot create file \"" + full + "\". Not a regular file");
+                  "Cannot create file \"" + here + path + "\". Not a regular file");
     }
     // With a reader waiting on the FIFO, the save could open it: it is refused all the same.
     const int reader = ::open("pipe.btl", O_RDONLY | O_NONBLOCK);
@@ -135,7 +142,9 @@ TEST_F(StorageTest, NotRegularFilesAreRefusedWithoutWaiting) {
     ::close(reader);
     ::close(socket);
     EXPECT_TRUE(fs::is_fifo("pipe.btl"));
-    EXPECT_EQ(Entries(), (std::set<std::string>{"pipe.btl", "socket.btl"}));
+    for (const char* device : {"zero.btl", "null.btl"})
+        EXPECT_EQ(fs::is_character_file(device), names.count(device) == 1) << device;
+    EXPECT_EQ(Entries(), names);
 }
 
 TEST_F(StorageTest, FleetFileOverOneMebibyteIsRefusedBeforeReading) {
@@ -162,20 +171,18 @@ TEST_F(StorageTest, FailedSaveKeepsTheOldFileWhole) {
             SCOPED_TRACE(std::to_string(allowed) + (withOldFile ? " old file" : " no file"));
             if (withOldFile)
                 WriteBytes("game.btl", old);
-            game.writeCall = [left = allowed](int fd, const void* bytes,
-                                              std::size_t n) mutable -> std::ptrdiff_t {
-                if (left == 0) {
-                    errno = ENOSPC;
-                    return -1;
-                }
-                const std::size_t now = std::min(n, left);
-                left -= now;
-                return ::write(fd, bytes, now);
+            raw::seams.write = [left = allowed](const void* bytes, std::size_t n,
+                                                const raw::WriteStep& system) mutable {
+                if (left == 0)
+                    throw std::system_error(ENOSPC, std::generic_category());
+                const std::size_t put = system(bytes, std::min(n, left));
+                left -= put;
+                return put;
             };
             EXPECT_EQ(MessageOf([] { WriteFleetFile("game.btl", std::string(4096, '=')); }),
                       "Cannot create file \"" + fs::current_path().string() +
                           "/game.btl\". No space left on device");
-            game.writeCall = nullptr;
+            raw::seams = {};
             if (withOldFile) {
                 EXPECT_EQ(ReadBytes("game.btl"), old);
                 EXPECT_EQ(Entries(), std::set<std::string>{"game.btl"});
@@ -187,14 +194,12 @@ TEST_F(StorageTest, FailedSaveKeepsTheOldFileWhole) {
     }
 }
 
-// A link stays a link and its target gets the new text; the old file's permissions carry over,
-// and a temporary left by a killed save is reused rather than piled up.
-TEST_F(StorageTest, SaveWritesThroughLinksKeepsPermissionsAndReusesTheStray) {
+// A link stays a link and its target gets the new text; the old file's permissions carry over.
+TEST_F(StorageTest, SaveWritesThroughLinksAndKeepsPermissions) {
     fs::create_directory("real");
     WriteBytes("real/game.btl", "old");
     fs::permissions("real/game.btl",
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    WriteBytes("real/game.btl.tmp", "left by a killed save");
     fs::create_symlink("real/game.btl", "link.btl");
     fs::create_symlink("link.btl", "link2.btl");
     fs::create_symlink("real/new.btl", "dangling.btl");

@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <sys/stat.h>
@@ -134,32 +136,40 @@ TEST_F(StorageTest, UpdateKeepsThePermissionsOfTheFile) {
 }
 
 // A FIFO named like the file would block the read for ever, a device never ends: each is refused
-// at once, at the read and at the update, and stays what it is.
+// at once, at the read and at the update, and stays what it is. The device is a node made here,
+// reached through a link as a link to the machine's /dev/zero would be.
 TEST_F(StorageTest, FifoOrDeviceNamedLikeTheFileIsAccessDeniedWithoutWaiting) {
     testing::FailAfter guard(20);
+    fs::create_directory("nodes");
+    const bool device = testing::MakeDevice("nodes/zero", 5);
+    if (!device)
+        std::cout << "[ SKIPPED  ] the device case: no device node can be made here\n";
     for (const bool fifo : {true, false}) {
-        SCOPED_TRACE(fifo ? "FIFO" : "link to /dev/zero");
-        game = Game{};
+        if (!fifo && !device)
+            continue;
+        SCOPED_TRACE(fifo ? "FIFO" : "link to a device");
+        testing::ResetState();
         if (fifo)
             ASSERT_EQ(::mkfifo(StatsFileName, 0666), 0);
         else
-            fs::create_symlink("/dev/zero", StatsFileName);
+            fs::create_symlink("nodes/zero", StatsFileName);
         EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
         game.myShips = testing::SampleFleet();
         EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
         EXPECT_EQ(game.shipStats, StatsGrid{});
         EXPECT_EQ(fs::is_fifo(fs::symlink_status(StatsFileName)), fifo);
-        EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
+        EXPECT_EQ(Entries(), (std::set<std::string>{StatsFileName, "nodes"}));
         fs::remove(StatsFileName);
+    }
+    if (device) {
+        EXPECT_TRUE(fs::is_character_file("nodes/zero"));
     }
 }
 
-// A link named "f1.stt" stays a link and its target is updated; a stray temporary of a killed
-// save beside the target is reused.
-TEST_F(StorageTest, UpdateWritesThroughALinkAndReusesTheStray) {
+// A link named "f1.stt" stays a link and its target is updated.
+TEST_F(StorageTest, UpdateWritesThroughALink) {
     fs::create_directory("keep");
     WriteBytes("keep/stats", Image(Marked()));
-    WriteBytes("keep/stats.tmp", "left by a killed save");
     fs::create_symlink("keep/stats", StatsFileName);
     ReadStatsFile();
     game.myShips.at(2, 2) = 1;
@@ -169,7 +179,7 @@ TEST_F(StorageTest, UpdateWritesThroughALinkAndReusesTheStray) {
     EXPECT_TRUE(fs::is_symlink(StatsFileName));
     EXPECT_EQ(ReadBytes("keep/stats"), Image(expected));
     EXPECT_EQ(Entries(), (std::set<std::string>{StatsFileName, "keep"}));
-    EXPECT_FALSE(fs::exists("keep/stats.tmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator("keep"), fs::directory_iterator()), 1);
 }
 
 } // namespace

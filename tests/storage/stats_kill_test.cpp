@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A statistics update killed at any moment: the file holds the old or the new image, never a
-// mixture, and at most one temporary is left, which the next update clears.
+// mixture, and each kill leaves at most the one temporary it was writing. No later update
+// removes it: the save cannot know it is not somebody's own file.
 #include "storage/stats_file.h"
 #include "storage_testing.h"
 
@@ -24,12 +25,17 @@ StatsGrid Decoded(const std::string& image) {
     return DecodeStats(bytes);
 }
 
+// A temporary of a save of "f1.stt".
+bool IsTemporary(const std::string& name) {
+    const std::string head = std::string(StatsFileName) + ".";
+    return name.size() > head.size() + 4 && name.starts_with(head) && name.ends_with(".tmp");
+}
+
 TEST_F(StorageTest, KilledUpdatesLeaveTheOldOrTheNewFileAndOneStrayAtMost) {
     testing::FailAfter guard(100);
     const TBoard fleet = testing::SampleFleet();
     WriteBytes(StatsFileName, Image(StatsGrid{}));
     std::string current = ReadBytes(StatsFileName);
-    const std::set<std::string> allowed = {StatsFileName, std::string(StatsFileName) + ".tmp"};
     int finished = 0;
     int strays = 0;
     for (int round = 0; round < 400; ++round) {
@@ -53,15 +59,18 @@ TEST_F(StorageTest, KilledUpdatesLeaveTheOldOrTheNewFileAndOneStrayAtMost) {
         const std::string file = ReadBytes(StatsFileName);
         ASSERT_TRUE(file == current || file == Image(next)) << "round " << round;
         current = file;
-        const std::set<std::string> entries = Entries();
-        strays += entries.size() > 1 ? 1 : 0;
-        ASSERT_TRUE(std::includes(allowed.begin(), allowed.end(), entries.begin(), entries.end()))
-            << entries.size() << " names in round " << round;
+        std::set<std::string> entries = Entries();
+        ASSERT_EQ(entries.erase(StatsFileName), 1u) << "round " << round;
+        for (const std::string& name : entries)
+            ASSERT_TRUE(IsTemporary(name)) << name << " in round " << round;
+        ASSERT_LE(entries.size(), static_cast<std::size_t>(strays) + 1) << "round " << round;
+        strays = static_cast<int>(entries.size());
     }
+    const std::set<std::string> left = Entries();
     game.shipStats = Decoded(current);
     game.myShips = fleet;
     UpdateStatsFile();
-    EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
+    EXPECT_EQ(Entries(), left);
     RecordProperty("finished", finished);
     RecordProperty("strays", strays);
 }

@@ -10,28 +10,27 @@
 #include <cerrno>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 namespace aquastrel {
 namespace {
 
 using testing::StorageTest;
 
-// The scripted write: the first `allowed` bytes go through, then the call fails with `err`.
+// The scripted write: the first `allowed` bytes go through, then the call fails with `failure`.
 std::size_t allowed = 0;
 int failure = 0;
-ssize_t LimitedWrite(int fd, const void* buffer, std::size_t n) {
-    if (allowed == 0) {
-        errno = failure;
-        return -1;
-    }
-    const std::size_t now = n < allowed ? n : allowed;
-    allowed -= now;
-    return ::write(fd, buffer, now);
+std::size_t LimitedWrite(const void* buffer, std::size_t n, const raw::WriteStep& system) {
+    if (allowed == 0)
+        throw std::system_error(failure, std::generic_category());
+    const std::size_t put = system(buffer, n < allowed ? n : allowed);
+    allowed -= put;
+    return put;
 }
 
 // Writes at most seven bytes per call, as a slow device may.
-ssize_t TrickleWrite(int fd, const void* buffer, std::size_t n) {
-    return ::write(fd, buffer, n < 7 ? n : 7);
+std::size_t TrickleWrite(const void* buffer, std::size_t n, const raw::WriteStep& system) {
+    return system(buffer, n < 7 ? n : 7);
 }
 
 struct WriteFailure {
@@ -61,7 +60,7 @@ TEST_P(StatsWriteFailure, OldFileStaysWhole) {
         game.myShips = testing::SampleFleet();
         allowed = f.allowed;
         failure = f.err;
-        game.writeCall = LimitedWrite;
+        raw::seams.write = LimitedWrite;
         try {
             UpdateStatsFile();
             ADD_FAILURE() << "the update went through";
@@ -69,7 +68,7 @@ TEST_P(StatsWriteFailure, OldFileStaysWhole) {
             EXPECT_EQ(e.code(), f.code);
             EXPECT_STREQ(e.what(), f.message);
         }
-        game.writeCall = nullptr;
+        raw::seams = {};
         EXPECT_EQ(game.shipStats[0][2], 0.4); // the update in memory came before the write
         if (withOldFile) {
             EXPECT_EQ(ReadBytes(StatsFileName), oldBytes);
@@ -86,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(, StatsWriteFailure,
                                            WriteFailure{799, EFBIG, EFBIG, "I/O error 27"}));
 
 TEST_F(StorageTest, ShortWritesAreCarriedOn) {
-    game.writeCall = TrickleWrite;
+    raw::seams.write = TrickleWrite;
     game.myShips = testing::SampleFleet();
     UpdateStatsFile();
     const auto image = EncodeStats(game.shipStats);

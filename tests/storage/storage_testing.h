@@ -15,16 +15,25 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace aquastrel::testing {
 
-// Resets the game and runs the test inside a new temporary directory (tests run in parallel
+// Everything a storage test starts from: the game and the file seams as new.
+inline void ResetState() {
+    game = Game{};
+    raw::seams = {};
+}
+
+// Resets the state and runs the test inside a new temporary directory (tests run in parallel
 // processes, and the statistics file is named bare).
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = Game{};
+        ResetState();
         home_ = std::filesystem::current_path();
         std::string pattern =
             (std::filesystem::temp_directory_path() / "aquastrel-XXXXXX").string();
@@ -47,10 +56,11 @@ protected:
         std::ifstream in(name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
-    // The names in the working directory.
-    std::set<std::string> Entries() const {
+    // The names in the test's directory, or in the given folder.
+    std::set<std::string> Entries() const { return Entries(dir_); }
+    static std::set<std::string> Entries(const std::filesystem::path& folder) {
         std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
             names.insert(entry.path().filename().string());
         return names;
     }
@@ -95,6 +105,16 @@ public:
     FailAfter(const FailAfter&) = delete;
     ~FailAfter() { ::alarm(0); }
 };
+
+// Makes a character device node of the machine's /dev/null (minor 3) or /dev/zero (minor 5)
+// under the name, so that no test needs the machine's own. False where that cannot be done
+// (only root may, and a file system mounted without devices makes it useless).
+inline bool MakeDevice(const char* name, unsigned minor) {
+    struct statvfs fs {};
+    if (::statvfs(".", &fs) != 0 || (fs.f_flag & ST_NODEV) != 0)
+        return false;
+    return ::mknod(name, S_IFCHR | 0666, ::makedev(1, minor)) == 0;
+}
 
 // A legal fleet of ten ships, no two touching.
 inline TBoard SampleFleet() {

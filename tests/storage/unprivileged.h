@@ -15,6 +15,12 @@ namespace aquastrel::testing {
 
 inline constexpr unsigned Nobody = 65534;
 
+// Drops the process to the unprivileged user; true when it is running as that user.
+inline bool DropToNobody() {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 &&
+           ::geteuid() == Nobody;
+}
+
 // Runs the body in the child; its failures are printed there and fail the test through its exit
 // status. A child still running after a minute is ended by its alarm.
 template <typename Body> void RunUnprivileged(Body body) {
@@ -27,8 +33,7 @@ template <typename Body> void RunUnprivileged(Body body) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::alarm(60);
-        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(Nobody) != 0 ||
-                     ::setuid(Nobody) != 0 || ::geteuid() != Nobody)) {
+        if (root && !DropToNobody()) {
             std::fputs("could not drop to uid 65534\n", stderr);
             ::_exit(2);
         }
