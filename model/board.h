@@ -93,10 +93,6 @@ private:
     std::uint8_t bits_ = 0;
 };
 
-// Clears the three boards (the same board may be passed twice), resets toPlace, myAfloat and
-// placedCount, and marks the top and left border of shots with MissMark.
-void ResetBoards(TBoard& first, TBoard& second, TBoard& shots);
-
 // True when the cell holds an intact ship part. Column first, then row.
 bool IsShipCell(std::int32_t col, std::int32_t row, const TBoard& board);
 

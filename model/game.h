@@ -56,4 +56,8 @@ struct Game {
 
 extern Game game;
 
+// Clears the three boards (the same board may be passed twice), resets game.toPlace,
+// game.myAfloat and game.placedCount, and marks the top and left border of shots with MissMark.
+void ResetBoards(TBoard& first, TBoard& second, TBoard& shots);
+
 } // namespace aquastrel
