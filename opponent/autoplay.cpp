@@ -4,7 +4,7 @@
 #include "display/painting.h"
 #include "model/game.h"
 #include "model/placement.h"
-#include "opponent/computer.h"
+#include "opponent/computer_turn.h"
 #include "opponent/new_game.h"
 #include "opponent/shot_observer.h"
 

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "opponent/computer_turn.h"
+
 #include "display/sunk_ships.h"
 #include "model/game.h"
-#include "opponent/computer.h"
+#include "opponent/follow_shot.h"
+#include "opponent/hunt_shot.h"
+#include "opponent/probe_shot.h"
 #include "opponent/shot_observer.h"
-#include "opponent/turn_pass.h"
 
 namespace aquastrel {
 

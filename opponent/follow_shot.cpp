@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "opponent/follow_shot.h"
+
 #include "display/painting.h"
 #include "model/game.h"
-#include "opponent/computer.h"
 #include "opponent/directions.h"
 #include "opponent/shot_record.h"
 
@@ -12,11 +13,6 @@ namespace {
 TCell CellAt(std::int32_t r0, std::int32_t c0, TDirection dir, std::int32_t dist) {
     const TStep step = StepOf(dir);
     return {r0 + dist * step.dRow, c0 + dist * step.dCol};
-}
-
-// Off the field or already known.
-bool Blocked(TCell x) {
-    return !InField(x.row, x.col) || game.cShots.at(x.row, x.col) != 0;
 }
 
 void IncludeAcross(TDirection dir) {
@@ -40,7 +36,7 @@ bool FollowShot(TFieldPicture& picture, TDirection dir) {
 
     std::int32_t dist = game.hitDist;
     TCell x = CellAt(r0, c0, dir, dist);
-    if (Blocked(x)) {
+    if (!NotShotYet(x.row, x.col)) {
         const TDirection back = Opposite(dir);
         // No following shot has missed yet, so the far side of the first hit is untouched: start
         // there next to the first hit and walk outward one cell per hit.
@@ -51,7 +47,7 @@ bool FollowShot(TFieldPicture& picture, TDirection dir) {
         x = CellAt(r0, c0, back, dist);
     }
     // Both ways are closed, which only a fleet that breaks the rules allows.
-    if (Blocked(x))
+    if (!NotShotYet(x.row, x.col))
         return GiveUpShip();
 
     const std::int32_t s = FireAt(x, picture);
@@ -65,8 +61,7 @@ bool FollowShot(TFieldPicture& picture, TDirection dir) {
         game.myAfloat[s - 1] -= 1;
     } else {
         FillCell(x.row, x.col, WoundedColor, picture);
-        game.hitDist += 1;
-        game.shipHits += 1;
+        CountHitOnShip();
     }
     return true;
 }

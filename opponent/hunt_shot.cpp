@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "opponent/hunt_shot.h"
+
 #include "display/painting.h"
 #include "model/game.h"
-#include "opponent/computer.h"
 #include "opponent/directions.h"
 #include "opponent/shot_record.h"
 
@@ -64,12 +65,9 @@ bool Exceeds(double value, double best) {
 }
 
 bool RunIsOpen(std::int32_t row, std::int32_t col, int dRow, int dCol, std::int32_t length) {
-    for (std::int32_t i = 0; i < length; ++i) {
-        const std::int32_t r = row + i * dRow;
-        const std::int32_t c = col + i * dCol;
-        if (!InField(r, c) || game.cShots.at(r, c) != 0)
+    for (std::int32_t i = 0; i < length; ++i)
+        if (!NotShotYet(row + i * dRow, col + i * dCol))
             return false;
-    }
     return true;
 }
 
@@ -106,8 +104,7 @@ bool HuntShot(TFieldPicture& picture) {
     const std::int32_t s = FireAt({r, c}, picture);
     if (s <= 0)
         return false;
-    game.hitDist += 1;
-    game.shipHits += 1;
+    CountHitOnShip();
     game.aiMode = amProbe;
     if (s == 1)
         SinkOneCellShip(r, c, picture);
@@ -154,10 +151,6 @@ bool LargestShipFits(std::int32_t row, std::int32_t col) {
         if (RunIsOpen(first, col, 1, 0, length))
             return true;
     return false;
-}
-
-bool NotShotYet(std::int32_t row, std::int32_t col) {
-    return InBoard(row, col) && game.cShots.at(row, col) == 0;
 }
 
 } // namespace aquastrel

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "opponent/probe_shot.h"
+
 #include "display/painting.h"
 #include "model/game.h"
-#include "opponent/computer.h"
 #include "opponent/directions.h"
 #include "opponent/shot_record.h"
 
@@ -11,12 +12,10 @@ namespace aquastrel {
 
 namespace {
 
-// The neighbour is off the field or already known.
-bool NeighbourBlocked(std::int32_t r0, std::int32_t c0, TDirection dir) {
+// The neighbour of the first hit in the direction.
+TCell Neighbour(std::int32_t r0, std::int32_t c0, TDirection dir) {
     const TStep step = StepOf(dir);
-    const std::int32_t r = r0 + step.dRow;
-    const std::int32_t c = c0 + step.dCol;
-    return !InField(r, c) || game.cShots.at(r, c) != 0;
+    return {r0 + step.dRow, c0 + step.dCol};
 }
 
 // Every cell of the block around the two cells of a two-cell ship becomes MissMark, the ship's
@@ -38,30 +37,28 @@ bool ProbeShot(TFieldPicture& picture, TDirection& dir) {
     // Turn clockwise until open; with all four neighbours known (a fleet that breaks the rules)
     // the ship is given up and the computer hunts again.
     TDirection shot = dir;
-    for (int turns = 0; NeighbourBlocked(r0, c0, shot); ++turns) {
+    TCell n = Neighbour(r0, c0, shot);
+    for (int turns = 0; !NotShotYet(n.row, n.col); ++turns) {
         if (turns == 3)
             return GiveUpShip();
         shot = Clockwise(shot);
+        n = Neighbour(r0, c0, shot);
     }
     dir = shot;
 
-    const TStep step = StepOf(shot);
-    const std::int32_t r = r0 + step.dRow;
-    const std::int32_t c = c0 + step.dCol;
-    const std::int32_t s = FireAt({r, c}, picture);
+    const std::int32_t s = FireAt(n, picture);
     if (s <= 0)
         return false;
-    game.hitDist += 1;
-    game.shipHits += 1;
+    CountHitOnShip();
     if (s == 2) {
         // The outline and the ring of dots follow in the same pass, from MarkSunkShips.
         game.myAfloat[1] -= 1;
-        MarkAroundPair(r0, c0, r, c);
+        MarkAroundPair(r0, c0, n.row, n.col);
         game.aiMode = amHunt;
-        FillCell(r, c, SunkColor, picture);
+        FillCell(n.row, n.col, SunkColor, picture);
     } else {
         game.aiMode = amFollow;
-        FillCell(r, c, WoundedColor, picture);
+        FillCell(n.row, n.col, WoundedColor, picture);
     }
     return true;
 }

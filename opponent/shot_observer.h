@@ -14,4 +14,8 @@ void SetShotObserver(ShotObserver observer);
 // Shots the computer has fired since the game state was last reset.
 std::int64_t ComputerShotCount();
 
+// Reports the last shot to the installed observer, if any. For ComputerTurn, once the pass that
+// fired the shot is done.
+void TellObserver();
+
 } // namespace aquastrel

@@ -3,10 +3,6 @@
 
 #include "display/painting.h"
 #include "model/game.h"
-#include "opponent/shot_observer.h"
-#include "opponent/turn_pass.h"
-
-#include <utility>
 
 namespace aquastrel {
 
@@ -24,23 +20,18 @@ std::int32_t FireAt(TCell cell, TFieldPicture& picture) {
     return s;
 }
 
+void CountHitOnShip() {
+    game.hitDist += 1;
+    game.shipHits += 1;
+}
+
 bool GiveUpShip() {
     game.aiMode = amHunt;
     return true;
 }
 
-void SetShotObserver(ShotObserver observer) {
-    game.computerShots.observer = std::move(observer);
-}
-
-std::int64_t ComputerShotCount() {
-    return game.computerShots.count;
-}
-
-void TellObserver() {
-    const TComputerShots& shots = game.computerShots;
-    if (shots.observer)
-        shots.observer(shots.last.row, shots.last.col);
+bool NotShotYet(std::int32_t row, std::int32_t col) {
+    return InField(row, col) && game.cShots.at(row, col) == 0;
 }
 
 } // namespace aquastrel

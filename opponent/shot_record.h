@@ -1,13 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What every shot of the computer shares: the code a hit leaves in cShots, the sizes that have
-// a counter, and the step that fires at a cell, records it and notes it for the observer.
+// What every shot of the computer shares: which cells it still knows nothing of, the code a hit
+// leaves in cShots, the step that fires at a cell, records it and notes it for the observer, and
+// the count of hits on the ship under attack.
 #pragma once
 
-#include "opponent/computer.h"
+#include "model/board.h"
+#include "model/field_picture.h"
 
 #include <cstdint>
 
 namespace aquastrel {
+
+// Whether the computer knows nothing of the cell yet: it lies on the field and cShots holds 0
+// there. Every shot goes to such a cell.
+bool NotShotYet(std::int32_t row, std::int32_t col);
+
+// What cShots records for a hit on a cell whose value is above 4 (only a loaded fleet holds
+// such values): never MissMark, never the code of a ship that can be completed.
+inline constexpr std::int32_t OddHitMark = -6;
 
 // Sizes 1 to 4 have a myAfloat counter; a loaded fleet can hold other values.
 inline constexpr bool HasAfloatCounter(std::int32_t size) {
@@ -25,6 +35,10 @@ inline constexpr std::int32_t HitCode(std::int32_t size) {
 // by its HitCode, its painting left to the caller, which knows whether it sank a ship. Either way
 // the shot is noted for the observer. Returns the value of the player's cell: above 0 for a hit.
 std::int32_t FireAt(TCell cell, TFieldPicture& picture);
+
+// One more cell of the ship under attack hit (shipHits), and the next following shot one cell
+// further out (hitDist). A following hit that sinks the ship is not counted: the attack ends.
+void CountHitOnShip();
 
 // Ends the attack on the current ship without a shot: the next pass of the turn hunts, so the
 // turn goes on and this returns true. Only a fleet that breaks the placement rules gets here.

@@ -5,7 +5,7 @@
 #include "display/sunk_ships.h"
 #include "model/game.h"
 #include "model/placement.h"
-#include "opponent/computer.h"
+#include "opponent/computer_turn.h"
 
 namespace aquastrel {
 

@@ -4,7 +4,7 @@
 #include "display/painting.h"
 #include "model/game.h"
 #include "opponent/autoplay.h"
-#include "opponent/computer.h"
+#include "opponent/computer_turn.h"
 #include "opponent/shot_observer.h"
 
 #include <benchmark/benchmark.h>

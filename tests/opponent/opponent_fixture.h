@@ -6,8 +6,12 @@
 #include "display/painting.h"
 #include "model/game.h"
 #include "model/placement.h"
-#include "opponent/computer.h"
+#include "opponent/computer_turn.h"
+#include "opponent/follow_shot.h"
+#include "opponent/hunt_shot.h"
+#include "opponent/probe_shot.h"
 #include "opponent/shot_observer.h"
+#include "opponent/shot_record.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,9 @@
 #include "model/game.h"
 #include "model/placement.h"
 #include "opponent/autoplay.h"
-#include "opponent/computer.h"
+#include "opponent/follow_shot.h"
+#include "opponent/hunt_shot.h"
+#include "opponent/probe_shot.h"
 #include "opponent/shot_observer.h"
 
 #include <gtest/gtest.h>

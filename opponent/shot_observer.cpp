@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "opponent/shot_observer.h"
+
+#include "model/game.h"
+
+#include <utility>
+
+namespace aquastrel {
+
+void SetShotObserver(ShotObserver observer) {
+    game.computerShots.observer = std::move(observer);
+}
+
+std::int64_t ComputerShotCount() {
+    return game.computerShots.count;
+}
+
+void TellObserver() {
+    const TComputerShots& shots = game.computerShots;
+    if (shots.observer)
+        shots.observer(shots.last.row, shots.last.col);
+}
+
+} // namespace aquastrel
