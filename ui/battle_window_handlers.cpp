@@ -85,9 +85,17 @@ void TfmBattle::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+// A statistics file that cannot be read shows its box, and the first game is then set up as
+// if there were no file, so that the settings lead to a game with both fleets.
 void TfmBattle::FormActivate() {
     Handle([this] {
-        ReadStatsFile();
+        try {
+            ReadStatsFile();
+        } catch (const std::exception& error) {
+            RepaintFields();
+            ShowError(error.what());
+            game.shipStats = StatsGrid{};
+        }
         game.needPlacement = true;
         Shape5->SetBrushColor(QColor(WoundedColor.red, WoundedColor.green, WoundedColor.blue));
         Shape6->SetBrushColor(QColor(SunkColor.red, SunkColor.green, SunkColor.blue));

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,6 +162,24 @@ TEST_F(StorageTest, NoFreeInodesIsACleanErrorNeverAnInPlaceSave) {
         EXPECT_EQ(MessageOf([] { WriteFleetFile("x.btl", "=1 \r\n"); }),
                   "Cannot create file \"" + (fs::current_path() / "x.btl").string() +
                       "\". No space left on device");
+        EXPECT_EQ(ReadBytes("x.btl"), "old");
+    });
+}
+
+// An f1.stt on a read-only file system cannot be read (the game opens it for reading and
+// writing) nor updated; a fleet file there cannot be saved. Each is a clean error.
+TEST_F(StorageTest, ReadOnlyFileSystemRefusesTheStatsFileAndSaves) {
+    testing::RunOnOwnTmpfs("disk", "size=1m", [] {
+        WriteBytes(StatsFileName, Image(Marked()));
+        WriteBytes("x.btl", "old");
+        ASSERT_EQ(::mount(nullptr, ".", nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
+        game.myShips = testing::SampleFleet();
+        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(MessageOf([] { WriteFleetFile("x.btl", "=1 \r\n"); }),
+                  "Cannot create file \"" + (fs::current_path() / "x.btl").string() +
+                      "\". Read-only file system");
+        EXPECT_EQ(ReadBytes(StatsFileName), Image(Marked()));
         EXPECT_EQ(ReadBytes("x.btl"), "old");
     });
 }

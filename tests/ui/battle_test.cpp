@@ -7,6 +7,10 @@
 
 #include <array>
 #include <cstring>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <vector>
 
 namespace aquastrel::testing {
@@ -164,22 +168,66 @@ TEST_F(BattleTest, TheComputerWinsAndItsShipsShowSunk) {
     ExpectStatsOfTheFleet(fleet);
 }
 
-class FailingStatsTest : public WindowTest {
-protected:
-    void BeforeWindow() override {
-        QFile file(Scratch("f1.stt"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(799, '\0'));
-    }
+// An f1.stt the game cannot read, each way item by item: what is put under the name before the
+// window opens, and the box it gives.
+struct BadStatsFile {
+    const char* what;
+    bool (*make)(const std::string& path); // false where the case cannot be made
+    const char* box;
 };
 
-TEST_F(FailingStatsTest, AShortFileStopsTheFirstActivationUntilNewGame) {
+void PrintTo(const BadStatsFile& bad, std::ostream* out) {
+    *out << bad.what;
+}
+
+bool WriteFile(const std::string& path, std::size_t bytes, mode_t mode) {
+    {
+        QFile file(QString::fromStdString(path));
+        const auto size = static_cast<qsizetype>(bytes);
+        if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(size, '\0')) != size)
+            return false;
+    }
+    return ::chmod(path.c_str(), mode) == 0;
+}
+
+const BadStatsFile badStatsFiles[] = {
+    {"shorter than 800 bytes", [](const std::string& path) { return WriteFile(path, 799, 0644); },
+     "Read beyond end of file."},
+    {"read-only", [](const std::string& path) { return WriteFile(path, 800, 0444); },
+     "File access denied."},
+    {"unreadable", [](const std::string& path) { return WriteFile(path, 800, 0); },
+     "File access denied."},
+    {"a FIFO", [](const std::string& path) { return ::mkfifo(path.c_str(), 0666) == 0; },
+     "File access denied."},
+    // A node like /dev/zero made in the scratch folder (only root can), reached through a link.
+    {"a link to a device",
+     [](const std::string& path) {
+         const std::string node = path + ".zero";
+         return ::mknod(node.c_str(), S_IFCHR | 0666, ::makedev(1, 5)) == 0 &&
+                ::symlink(node.c_str(), path.c_str()) == 0;
+     },
+     "File access denied."},
+};
+
+class FailingStatsTest : public WindowTest, public ::testing::WithParamInterface<BadStatsFile> {
+protected:
+    void BeforeWindow() override { made = GetParam().make(Scratch("f1.stt").toStdString()); }
+    bool made = false;
+};
+
+// The box, once, and then the first game as if there were no file: statistics zero, both fleets
+// to come, and a battle that is played to its end.
+TEST_P(FailingStatsTest, ShowsTheBoxThenAPlayableFirstGame) {
+    if (!made)
+        GTEST_SKIP() << "this case cannot be made here (a device node needs root)";
     ASSERT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_EQ(dialogs.errors[0], QStringLiteral("Read beyond end of file."));
-    EXPECT_FALSE(game.needPlacement);
-    EXPECT_EQ(ShipCells(game.cShips), 0);
-    EXPECT_FALSE(game.myField.IsCreated());
-    EXPECT_EQ(window->Shape5->BrushColor(), QColor(Qt::white));
+    EXPECT_EQ(dialogs.errors[0], QString::fromUtf8(GetParam().box));
+    EXPECT_EQ(game.shipStats, StatsGrid{});
+    EXPECT_TRUE(game.needPlacement);
+    EXPECT_EQ(ShipCells(game.cShips), 20);
+    EXPECT_EQ(CornerOf(game.myField, 0, 0), WaterColor);
+    EXPECT_EQ(window->Shape5->BrushColor(),
+              QColor(WoundedColor.red, WoundedColor.green, WoundedColor.blue));
 
     // Another activation does not run the first-activation steps again.
     QWidget other;
@@ -190,11 +238,17 @@ TEST_F(FailingStatsTest, AShortFileStopsTheFirstActivationUntilNewGame) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     EXPECT_EQ(dialogs.errors.size(), 1u);
 
-    window->N2->trigger();
-    EXPECT_TRUE(game.needPlacement);
-    EXPECT_EQ(ShipCells(game.cShips), 20);
-    EXPECT_EQ(CornerOf(game.myField, 0, 0), WaterColor);
+    StartBattle();
+    EXPECT_EQ(ShipCells(game.myShips), 20);
+    for (const int size : {1, 2, 3, 4})
+        for (const TCell& cell : CellsHolding(game.cShips, size))
+            ShootAt(cell.row, cell.col);
+    EXPECT_EQ(game.myHits, 20);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Победитель - ")));
 }
+
+INSTANTIATE_TEST_SUITE_P(, FailingStatsTest, ::testing::ValuesIn(badStatsFiles));
 
 } // namespace
 } // namespace aquastrel::testing
