@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The pre-commit hook in a scratch repository with the project's .clang-format: it refuses a
-# commit whose staged C++ is badly formatted and names the file, and it judges the staged text,
-# not what lies in the working tree.
+# The pre-commit hook in a scratch repository with the project's .clang-format and a copy of its
+# hook scripts, installed by scripts/install-hooks.sh: it refuses a commit whose staged C++ is
+# badly formatted and names the file, and it judges the staged text, not what lies in the
+# working tree.
 #   pre_commit_test.sh PROJECT_ROOT
 set -euo pipefail
 root=$(realpath "$1")
@@ -18,7 +19,10 @@ cp "$root/.clang-format" .
 git add .clang-format
 git commit -q -m "the style"
 base=$(git rev-parse HEAD)
-ln -s "$root/scripts/pre-commit" .git/hooks/pre-commit
+mkdir scripts
+cp "$root/scripts/install-hooks.sh" "$root/scripts/pre-commit" "$root/scripts/check-format.sh" scripts/
+scripts/install-hooks.sh >/dev/null
+[ "$(git config core.hooksPath)" = scripts ] || { echo "FAIL install-hooks.sh left core.hooksPath unset"; exit 1; }
 
 good=$'int Twice(int x) {\n    return 2 * x;\n}\n'
 bad=$'int Twice(int x){return 2*x;}\n'
