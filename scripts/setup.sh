@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and testing Аквастрел needs, where they are missing;
-# with "--game" first, only those that building and playing the game needs (scripts/play.sh).
+# with "--game" first, only those that building and playing the game needs (scripts/play.sh);
+# with "--only" first, only the packages named after it (scripts/test-windows.sh).
 # As root it runs apt-get directly, otherwise through sudo; with neither it prints the exact
 # command to run and stops. Extra package names may be given as arguments.
 set -euo pipefail
@@ -24,6 +25,9 @@ test_packages=(
 
 packages=("${game_packages[@]}")
 if [ "${1:-}" = --game ]; then
+    shift
+elif [ "${1:-}" = --only ]; then
+    packages=()
     shift
 else
     packages+=("${test_packages[@]}")
