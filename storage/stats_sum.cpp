@@ -24,6 +24,30 @@ using Extended = boost::multiprecision::cpp_bin_float_double_extended;
 using Extended = long double;
 #endif
 
+// The x87 unit rounds every result to the precision its control word sets, and a thread need not
+// start at 64 bits (Windows x64 starts its threads at 53). For its lifetime this sets the word to
+// 0x037F (64-bit precision, rounding to nearest, every exception masked) and then puts the
+// caller's word back, so that every thread gets the same bits.
+class ExtendedPrecision {
+public:
+#if !defined(AQUASTREL_USE_SOFT_EXTENDED) && (defined(__i386__) || defined(__x86_64__)) &&         \
+    (defined(__GNUC__) || defined(__clang__))
+    ExtendedPrecision() {
+        constexpr unsigned short Wanted = 0x037F;
+        asm volatile("fnstcw %0" : "=m"(saved_) : : "memory");
+        asm volatile("fldcw %0" : : "m"(Wanted) : "memory");
+    }
+    ~ExtendedPrecision() {
+        asm volatile("fldcw %0" : : "m"(saved_) : "memory");
+    }
+    ExtendedPrecision(const ExtendedPrecision&) = delete;
+    ExtendedPrecision& operator=(const ExtendedPrecision&) = delete;
+
+private:
+    unsigned short saved_ = 0;
+#endif
+};
+
 // 0.1 rounded to a 64-bit significand: 0xCCCCCCCCCCCCCCCD x 2^-67.
 Extended Tenth() {
     using std::ldexp;
@@ -56,6 +80,7 @@ bool StatsUseSoftExtended() {
 }
 
 void AddFleetToStats(StatsGrid& stats, const TBoard& fleet) {
+    [[maybe_unused]] const ExtendedPrecision precision{};
     const Extended tenth = Tenth();
     for (int r = 0; r < FieldSize; ++r) {
         for (int c = 0; c < FieldSize; ++c) {

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cfloat>
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,25 +44,61 @@ void PrintTo(const CellHistory& h, std::ostream* out) {
         *out << ' ' << size;
 }
 
+// The x87 control words a thread may run at: 64-bit precision (Linux's default), 53 (Windows
+// x64's), 24; each with rounding to nearest and every exception masked.
+std::vector<unsigned short> ControlWords() {
+#if (defined(__i386__) || defined(__x86_64__)) && (defined(__GNUC__) || defined(__clang__))
+    return {0x037F, 0x027F, 0x007F};
+#else
+    return {0};
+#endif
+}
+
+unsigned short ControlWord() {
+    unsigned short word = 0;
+#if (defined(__i386__) || defined(__x86_64__)) && (defined(__GNUC__) || defined(__clang__))
+    asm volatile("fnstcw %0" : "=m"(word) : : "memory");
+#endif
+    return word;
+}
+
+void SetControlWord(unsigned short word) {
+#if (defined(__i386__) || defined(__x86_64__)) && (defined(__GNUC__) || defined(__clang__))
+    asm volatile("fldcw %0" : : "m"(word) : "memory");
+#else
+    (void)word;
+#endif
+}
+
 class StatsByteTable : public StorageTest, public ::testing::WithParamInterface<CellHistory> {};
 
 // Each game goes through the whole round: the update of the file, then the file holds the cell
 // at 80 x row + 8 x column. The cell moves from case to case so that the offsets are checked too.
+// The bytes are the same whatever precision the thread's x87 unit was left at, and the thread
+// gets its own control word back.
 TEST_P(StatsByteTable, FileHoldsTheseBytes) {
     const CellHistory& history = GetParam();
     const int row = history.row;
     const int col = history.col;
-    ReadStatsFile();
-    for (int size : history.sizes) {
-        game.myShips = TBoard{};
-        game.myShips.at(row, col) = size;
-        UpdateStatsFile();
+    const unsigned short original = ControlWord();
+    for (const unsigned short word : ControlWords()) {
+        SCOPED_TRACE(::testing::Message() << "x87 control word 0x" << std::hex << word);
+        std::filesystem::remove(StatsFileName);
+        ReadStatsFile();
+        SetControlWord(word);
+        for (int size : history.sizes) {
+            game.myShips = TBoard{};
+            game.myShips.at(row, col) = size;
+            UpdateStatsFile();
+            EXPECT_EQ(ControlWord(), word);
+        }
+        SetControlWord(original);
+        const std::string file = ReadBytes(StatsFileName);
+        ASSERT_EQ(file.size(), 800u);
+        const std::size_t offset = 80 * row + 8 * col;
+        EXPECT_EQ(file.substr(offset, 8), history.bytes);
+        EXPECT_EQ(file.substr(0, offset) + file.substr(offset + 8), std::string(792, '\0'));
     }
-    const std::string file = ReadBytes(StatsFileName);
-    ASSERT_EQ(file.size(), 800u);
-    const std::size_t offset = 80 * row + 8 * col;
-    EXPECT_EQ(file.substr(offset, 8), history.bytes);
-    EXPECT_EQ(file.substr(0, offset) + file.substr(offset + 8), std::string(792, '\0'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
