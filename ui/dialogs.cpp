@@ -5,20 +5,83 @@
 
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace aquastrel {
 namespace {
 
+// The text as the box lays it out: the same characters, with a zero-width space after each '/'
+// and inside any longer run without a break, so that a long path wraps within the box instead
+// of widening it past the screen.
+QString WithLineBreaks(const QString& text) {
+    constexpr int LongestRun = 40;
+    constexpr QChar Break(0x200B);
+    QString laid;
+    laid.reserve(text.size() + text.size() / 8);
+    int run = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        if (run >= LongestRun && !ch.isLowSurrogate() && !ch.isMark()) {
+            laid += Break;
+            run = 0;
+        }
+        laid += ch;
+        ++run;
+        if (ch.isSpace()) {
+            run = 0;
+        } else if (ch == u'/') {
+            laid += Break;
+            run = 0;
+        }
+    }
+    return laid;
+}
+
 // A box without a parent, so that it is centred on the screen, yet modal for the whole program.
+// The text is shown as it is, never read as markup; laid out with line breaks, while a screen
+// reader and Ctrl+C get it unchanged.
+class Box : public QMessageBox {
+public:
+    Box(QMessageBox::Icon icon, const QString& text)
+        : QMessageBox(icon, ProgramTitle, text, QMessageBox::Ok)
+        , text_(text)
+        , label_(findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        setTextFormat(Qt::PlainText);
+        if (label_) {
+            label_->setText(WithLineBreaks(text));
+            label_->setAccessibleName(text);
+        }
+        setWindowModality(Qt::ApplicationModal);
+        button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+    }
+
+protected:
+    // The box sizes itself as it is shown; only then can it be centred.
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        MoveToScreenCentre(this, QGuiApplication::primaryScreen(), frameGeometry().size());
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (label_ && event->matches(QKeySequence::Copy)) {
+            const QString laid = label_->text();
+            label_->setText(text_);
+            QMessageBox::keyPressEvent(event);
+            label_->setText(laid);
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+private:
+    QString text_;
+    QLabel* label_;
+};
+
 void ShowBox(QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, ProgramTitle, text, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-    box.adjustSize();
-    MoveToScreenCentre(&box, QGuiApplication::primaryScreen(), box.size());
-    box.exec();
+    Box(icon, text).exec();
 }
 
 std::optional<QString> Chosen(const QString& path) {

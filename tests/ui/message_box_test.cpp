@@ -1,0 +1,105 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real message boxes on the offscreen screen: a box with a long path wraps it and stays
+// within the screen, its "OK" button visible; what it shows, what a screen reader reads and what
+// Ctrl+C copies is the text unchanged.
+#include "ui/dialogs.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace aquastrel {
+namespace {
+
+struct SeenBox {
+    bool seen = false;
+    QRect frame;
+    QRect button;
+    QString shown; // the characters drawn
+    QString read;  // what the label says to assistive technology
+    QString copied;
+    bool plain = false; // never read as markup
+    int labelLines = 0;
+};
+
+// Opens the real error box with the text and, once it is on screen, records it and presses its
+// "OK". Never hangs: a box still open after five seconds is closed.
+SeenBox ShowAndRead(const QString& text) {
+    SeenBox seen;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen.seen = true;
+        seen.frame = box->frameGeometry();
+        QAbstractButton* ok = box->buttons().value(0);
+        seen.button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            seen.labelLines = label->height() / label->fontMetrics().lineSpacing();
+            seen.shown = label->text().remove(QChar(0x200B)); // a zero-width space draws nothing
+            if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label))
+                seen.read = read->text(QAccessible::Name);
+            seen.plain = label->textFormat() == Qt::PlainText;
+        }
+        QApplication::clipboard()->clear();
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        seen.copied = QApplication::clipboard()->text();
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    QTimer::singleShot(5000, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            box->close();
+    });
+    QtDialogs().Error(text);
+    return seen;
+}
+
+TEST(MessageBoxTest, ALongPathWrapsAndTheBoxFitsTheScreen) {
+    QString path = QStringLiteral("/home/игрок");
+    for (int level = 0; level < 12; ++level)
+        path += QStringLiteral("/очень-длинное-имя-папки-%1").arg(level);
+    path += QLatin1Char('/') + QString(200, QLatin1Char('x')) + QStringLiteral(".btl");
+    const QString text =
+        QStringLiteral("Cannot create file \"") + path + QStringLiteral("\". Permission denied.");
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+
+    const SeenBox seen = ShowAndRead(text);
+    ASSERT_TRUE(seen.seen);
+    EXPECT_TRUE(screen.contains(seen.frame)) << seen.frame.x() << "," << seen.frame.y() << " "
+                                             << seen.frame.width() << "x" << seen.frame.height();
+    EXPECT_TRUE(screen.contains(seen.button));
+    EXPECT_GT(seen.labelLines, 3);
+    EXPECT_EQ(seen.shown, text);
+    EXPECT_EQ(seen.read, text);
+    // Qt copies a box's text on Ctrl+C on some systems (Windows) only.
+    EXPECT_TRUE(seen.copied.isEmpty() ||
+                seen.copied.contains(QLatin1Char('\n') + text + QLatin1Char('\n')))
+        << seen.copied.toStdString();
+
+    // A short text stays on one line.
+    const SeenBox small = ShowAndRead(QStringLiteral("File access denied."));
+    ASSERT_TRUE(small.seen);
+    EXPECT_EQ(small.labelLines, 1);
+    EXPECT_TRUE(screen.contains(small.frame));
+}
+
+// A text that looks like markup is shown as it is.
+TEST(MessageBoxTest, MarkupInTheTextIsShownAsItIs) {
+    const QString text = QStringLiteral("Cannot open file \"/tmp/<b>x</b>.btl\". No such file.");
+    const SeenBox seen = ShowAndRead(text);
+    ASSERT_TRUE(seen.seen);
+    EXPECT_EQ(seen.shown, text);
+    EXPECT_EQ(seen.read, text);
+    EXPECT_TRUE(seen.plain);
+}
+
+} // namespace
+} // namespace aquastrel
