@@ -4,6 +4,7 @@
 #include "model/game.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace aquastrel {
 
@@ -72,7 +73,7 @@ void PaintSparingGrid(TFieldPicture& picture, int x0, int y0, int x1, int y1, TC
         return;
     const int count = cx1 - cx0 + 1;
     for (int y = cy0; y <= cy1; ++y) {
-        std::uint8_t* p = picture.RowBits(y) + 3 * cx0;
+        std::uint8_t* p = picture.RowBits(y) + static_cast<std::ptrdiff_t>(cx0) * 3;
         // Grid pixels are few and far between: test each pixel, write the others.
         for (int i = 0; i < count; ++i, p += 3) {
             if (PixelIs(p, GridColor))
