@@ -7,10 +7,17 @@
 # - the icons are the rendered drawing: right sizes, not blank, dark green inside the corner;
 # - installs into a DESTDIR, run by an unprivileged user, write nothing outside it, and a second
 #   one leaves the same files;
+# - every picture or file the installed README links to is in the package;
 # - the package installs with apt-get, reinstalls over itself, starts from a scratch folder
 #   under a virtual X server and shows its window without writing a file there, and purging it
-#   leaves nothing of it under /usr.
-# Installs the tools it needs through scripts/setup.sh.
+#   leaves nothing of it under /usr;
+# - in a fresh Debian 12 root (debootstrap, minbase) apt-get installs it with everything it
+#   needs, the fonts included; every caption fits with the fonts installed there (the caption
+#   test of build/dev against that root's font configuration), and the game started there
+#   shows the placement stage exactly as the same program does with those fonts here. The root
+#   lies in build/fresh-root; its packages are fetched once per build folder.
+# Installs the tools it needs through scripts/setup.sh. It installs and purges the package on
+# this machine: run it on a machine kept for such tests.
 set -euo pipefail
 # Installing and purging the package, and the installs as an unprivileged user, need root.
 if [ "$(id -u)" -ne 0 ]; then
@@ -18,9 +25,10 @@ if [ "$(id -u)" -ne 0 ]; then
     exit 1
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" --game lintian desktop-file-utils appstream imagemagick xvfb xdotool
+"$root/scripts/setup.sh" --game lintian desktop-file-utils appstream imagemagick xvfb xdotool \
+    debootstrap
 deb=$(realpath "$1")
-build="$root/build/release"
+build="$root/build/package/release" # the configuration scripts/package.sh packaged
 app_id=io.github.aquastrel.Aquastrel
 # Warnings lintian may give, each with its reason in the README.
 allowed_warnings=(initial-upload-closes-no-bugs)
@@ -30,6 +38,7 @@ chmod 755 "$work" # apt reads the package as its own unprivileged user
 cleanup() {
     [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    [ -n "${fresh:-}" ] && mountpoint -q "$fresh/proc" && umount "$fresh/proc"
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -72,6 +81,12 @@ done
 svg="$tree/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
 grep -q 'fill="#005a28"' "$svg" || fail "$svg does not draw the dark green background"
 
+step "the README's links"
+doc="$tree/usr/share/doc/aquastrel"
+while read -r link; do
+    [ -e "$doc/$link" ] || fail "the installed README links $link, which the package lacks"
+done < <(grep -oE '\]\([^):]+\)' "$doc/README.md" | sed -e 's/^](//' -e 's/)$//' -e 's/#.*//')
+
 step "DESTDIR installs"
 # The installs run as an unprivileged user who may write only into its own DESTDIR and the
 # install manifest, so any write elsewhere fails. That user must be able to read the build and
@@ -84,9 +99,10 @@ if ! as_nobody test -r "$build/cmake_install.cmake" -a -r "$root/CMakeLists.txt"
     mkdir "$work/src"
     tar -C "$root" --exclude=./build --exclude=./.git -c . | tar -C "$work/src" -x
     bindir=$(sed -n 's/^AQUASTREL_INSTALL_BINDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
-    cmake -S "$work/src" --preset release -DAQUASTREL_INSTALL_BINDIR="$bindir" >/dev/null
-    cmake --build "$work/src/build/release" >/dev/null
-    installed_from="$work/src/build/release"
+    cmake -S "$work/src" --preset release -B "$work/src/build/package" \
+        -DAQUASTREL_INSTALL_BINDIR="$bindir" >/dev/null
+    cmake --build "$work/src/build/package" >/dev/null
+    installed_from="$work/src/build/package"
 fi
 dest="$work/dest"
 mkdir "$dest"
@@ -141,4 +157,103 @@ while read -r path; do
 done <<<"$installed"
 left=$(find /usr -iname '*aquastrel*' 2>/dev/null)
 [ -z "$left" ] || fail "purging left: $left"
+step "a fresh Debian 12 root"
+# The root as debootstrap leaves it, kept as a tar file in the build folder: each check starts
+# from a copy of it, so what the package pulls in is the package's doing alone.
+fresh_dir="$root/build/fresh-root"
+base="$fresh_dir/minbase.tar"
+mkdir -p "$fresh_dir"
+fresh="$fresh_dir/root"
+rm -rf "$fresh"
+if [ ! -s "$base" ]; then
+    debootstrap --variant=minbase bookworm "$fresh" >"$work/debootstrap.log" 2>&1 ||
+        fail "debootstrap: $(tail -n 20 "$work/debootstrap.log")"
+    tar -C "$fresh" -cf "$base.part" . && mv "$base.part" "$base"
+    rm -rf "$fresh"
+fi
+mkdir "$fresh"
+tar -C "$fresh" -xf "$base"
+mount -t proc proc "$fresh/proc"
+in_fresh() { chroot "$fresh" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+cp "$deb" "$fresh/tmp/"
+in_fresh sh -c "export DEBIAN_FRONTEND=noninteractive; apt-get -qq update &&
+    apt-get install -y -qq /tmp/$(basename "$deb")" >"$work/fresh-apt.log" 2>&1 ||
+    fail "apt-get in the fresh root: $(tail -n 20 "$work/fresh-apt.log")"
+fonts=$(dpkg-deb -f "$deb" Depends | grep -oE '\bfonts-[a-z0-9.+-]+' || true)
+[ -n "$fonts" ] || fail "the package depends on no fonts"
+for font in $fonts; do
+    in_fresh dpkg-query -W -f='${Status}' "$font" 2>/dev/null | grep -q 'install ok installed' ||
+        fail "installing the package in the fresh root did not bring $font"
+done
+
+# The caption test of the development build, on the fonts and font configuration of that root.
+captions="$root/build/dev/tests/caption_tests"
+if [ ! -x "$captions" ]; then
+    "$root/scripts/setup.sh"
+    cmake -S "$root" --preset dev >/dev/null
+    cmake --build "$root/build/dev" --target caption_tests >/dev/null
+fi
+mkdir "$work/home"
+HOME="$work/home" XDG_CONFIG_HOME="$work/home" XDG_CACHE_HOME="$work/home" \
+    FONTCONFIG_SYSROOT="$fresh" QT_QPA_PLATFORM=offscreen "$captions" >"$work/captions.log" 2>&1 ||
+    fail "with the fonts of the fresh root: $(grep -A4 Failure "$work/captions.log")"
+
+# The placement stage, drawn by the game installed in the root and by the same program here
+# with the root's fonts (the configuration the caption test measured): the same pixels.
+# Starts PROGRAM..., presses "OK" of the settings and saves the window to PNG.
+placement() {
+    local png=$1 window before shot last="" tries
+    shift
+    "$@" >>"$fresh_dir/game.log" 2>&1 &
+    game=$!
+    for tries in $(seq 100); do
+        window=$(xdotool search --onlyvisible --classname aquastrel 2>/dev/null | head -n1) || true
+        [ -n "$window" ] && break
+        kill -0 "$game" 2>/dev/null || fail "the game ended: $(cat "$fresh_dir/game.log")"
+        sleep 0.1
+    done
+    [ -n "$window" ] || fail "the game shows no window after 10 s"
+    eval "$(xdotool getwindowgeometry --shell "$window")" # X, Y, WIDTH, HEIGHT
+    # The settings stage, once painted: more than one colour.
+    before="$work/before.png"
+    for tries in $(seq 50); do
+        import -window "$window" "$before"
+        [ "$(identify -format %k "$before")" -gt 1 ] && break
+        sleep 0.1
+    done
+    # "OK" at (354, 247) of the client area, which lies below the menu bar
+    xdotool mousemove $((X + 354)) $((Y + HEIGHT - 333 + 247)) click 1 mousemove 0 0
+    # Until the picture has changed and holds still.
+    for tries in $(seq 50); do
+        shot="$work/shot-$tries.png"
+        import -window "$window" "$shot"
+        if ! compare -metric AE "$shot" "$before" null: 2>/dev/null &&
+            [ -n "$last" ] && compare -metric AE "$shot" "$last" null: 2>/dev/null; then
+            break
+        fi
+        last=$shot
+        sleep 0.1
+    done
+    mv "$shot" "$png"
+    kill "$game"
+    wait "$game" 2>/dev/null || true
+    game=
+    # Until the server has let its windows go.
+    for tries in $(seq 50); do
+        xdotool search --classname aquastrel >/dev/null 2>&1 || break
+        sleep 0.1
+    done
+}
+: >"$fresh_dir/game.log"
+mkdir "$fresh/tmp/player"
+# (chroot itself, not a function, so that the process killed is the game's)
+placement "$fresh_dir/placement.png" chroot "$fresh" env -i DISPLAY="$DISPLAY" HOME=/tmp/player \
+    LANG=C.UTF-8 sh -c 'cd /tmp/player && exec /usr/games/aquastrel'
+placement "$fresh_dir/placement-here.png" env -i DISPLAY="$DISPLAY" HOME="$work/home" LANG=C.UTF-8 \
+    FONTCONFIG_SYSROOT="$fresh" "$build/ui/aquastrel"
+differ=$(compare -metric AE "$fresh_dir/placement.png" "$fresh_dir/placement-here.png" null: 2>&1) ||
+    fail "the game in the fresh root draws the placement stage otherwise ($differ pixels" \
+        "differ): compare $fresh_dir/placement.png with the same stage drawn here"
+umount "$fresh/proc"
+rm -rf "$fresh"
 echo "package checks passed"
