@@ -2,13 +2,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the two screenshots of the README: builds the game in release mode, runs it under a
 # virtual X server (Xvfb), plays it with the mouse through xdotool and captures the window with
-# ImageMagick. Writes docs/screenshot-placement.png and docs/screenshot-battle.png.
+# ImageMagick. Writes docs/screenshot-placement.png and docs/screenshot-battle.png, and nothing
+# when a caption does not fit: with the fonts of the package (the caption test) or with this
+# machine's, which draw the pictures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" xdotool imagemagick
-cmake -S "$root" --preset release >/dev/null
-cmake --build "$root/build/release" --target aquastrel
-game="$root/build/release/ui/aquastrel"
 
 # The game keeps its statistics file in its working directory: use a scratch one.
 work=$(mktemp -d)
@@ -18,6 +17,22 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+cmake -S "$root" --preset dev >/dev/null
+cmake --build "$root/build/dev" --target caption_tests
+refuse() {
+    echo "screenshots: $1; no pictures written" >&2
+    grep -A4 -E 'Failure|captions:' "$work/captions.log" >&2 || cat "$work/captions.log" >&2
+    exit 1
+}
+(cd "$root" && ctest --preset dev -R '^captions_fit_with_the_package_fonts$') >"$work/captions.log" 2>&1 ||
+    refuse "a caption does not fit with the package's fonts"
+QT_QPA_PLATFORM=offscreen "$root/build/dev/tests/caption_tests" >"$work/captions.log" 2>&1 ||
+    refuse "a caption does not fit with this machine's fonts"
+
+cmake -S "$root" --preset release >/dev/null
+cmake --build "$root/build/release" --target aquastrel
+game="$root/build/release/ui/aquastrel"
 # shellcheck source=scripts/xvfb.sh
 source "$root/scripts/xvfb.sh"
 start_xvfb "$work"
@@ -61,7 +76,7 @@ my_cell 9 9
 my_cell 0 8
 xdotool mousemove $((X + 600)) $((Y + menu + 320))
 sleep 0.5
-import -window "$window" "$root/docs/screenshot-placement.png"
+import -window "$window" "$work/screenshot-placement.png"
 
 click 127 316 # "Автоматическая расстановка"
 click 73 290  # "Играть"
@@ -72,5 +87,6 @@ for cell in "4 4" "4 5" "2 2" "7 7" "0 0" "9 0" "5 8" "1 6" "8 3" "3 1" "6 6" "2
 done
 xdotool mousemove $((X + 600)) $((Y + menu + 320))
 sleep 0.5
-import -window "$window" "$root/docs/screenshot-battle.png"
+import -window "$window" "$work/screenshot-battle.png"
+mv "$work/screenshot-placement.png" "$work/screenshot-battle.png" "$root/docs/"
 echo "Saved docs/screenshot-placement.png and docs/screenshot-battle.png"
