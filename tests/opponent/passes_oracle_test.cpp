@@ -61,35 +61,35 @@ bool OraclePass() {
 }
 
 // What must agree after every shot; empty when all does.
-std::string Differences(const Game& fast, const Game& slow) {
+std::string Differences(const Game& played, const Game& oracle) {
     std::ostringstream out;
     auto check = [&](bool same, const char* what) {
         if (!same)
             out << what << ' ';
     };
-    check(fast.myField == slow.myField, "myField");
-    check(fast.myField.IsCreated() == slow.myField.IsCreated(), "myField created");
-    check(fast.cShots == slow.cShots, "cShots");
-    check(fast.myAfloat == slow.myAfloat, "myAfloat");
-    check(fast.cHits == slow.cHits, "cHits");
-    check(fast.aiMode == slow.aiMode, "aiMode");
-    check(fast.targetRow == slow.targetRow && fast.targetCol == slow.targetCol, "target");
-    check(fast.probeDir == slow.probeDir, "probeDir");
-    check(fast.followDir == slow.followDir, "followDir");
-    check(fast.hitDist == slow.hitDist, "hitDist");
-    check(fast.shipHits == slow.shipHits, "shipHits");
-    check(fast.triedDirs == slow.triedDirs, "triedDirs");
+    check(played.myField == oracle.myField, "myField");
+    check(played.myField.IsCreated() == oracle.myField.IsCreated(), "myField created");
+    check(played.cShots == oracle.cShots, "cShots");
+    check(played.myAfloat == oracle.myAfloat, "myAfloat");
+    check(played.cHits == oracle.cHits, "cHits");
+    check(played.aiMode == oracle.aiMode, "aiMode");
+    check(played.targetRow == oracle.targetRow && played.targetCol == oracle.targetCol, "target");
+    check(played.probeDir == oracle.probeDir, "probeDir");
+    check(played.followDir == oracle.followDir, "followDir");
+    check(played.hitDist == oracle.hitDist, "hitDist");
+    check(played.shipHits == oracle.shipHits, "shipHits");
+    check(played.triedDirs == oracle.triedDirs, "triedDirs");
     return out.str();
 }
 
 // Follows the game set up in `game` shot by shot with the same game played with the passes after
-// every shot, kept in `slow_` and swapped into `game` for each of its shots.
+// every shot, kept in `oracle_` and swapped into `game` for each of its shots.
 class TwoGames {
 public:
     explicit TwoGames(std::string what)
         : what_(std::move(what))
-        , slow_(game) {
-        slow_.computerShots.observer = {};
+        , oracle_(game) {
+        oracle_.computerShots.observer = {};
     }
 
     // Plays both to the end; returns the shots fired. Records a failure at the first difference.
@@ -110,12 +110,12 @@ private:
         ++shots_;
         // The game with the passes after every shot fires its next shot: a pass that gives a ship
         // up without a shot goes on to the next pass, as in the turn loop.
-        std::swap(game, slow_);
+        std::swap(game, oracle_);
         bool fired = false;
         for (int pass = 0; pass < 3 && !fired; ++pass)
             fired = OraclePass();
-        std::swap(game, slow_);
-        const std::string diff = fired ? Differences(game, slow_) : std::string("no shot");
+        std::swap(game, oracle_);
+        const std::string diff = fired ? Differences(game, oracle_) : std::string("no shot");
         if (!diff.empty()) {
             failed_ = true;
             ADD_FAILURE() << what_ << ", shot " << shots_ << " at (" << row << ", " << col
@@ -124,7 +124,7 @@ private:
     }
 
     std::string what_;
-    Game slow_;
+    Game oracle_;
     int shots_ = 0;
     bool failed_ = false;
 };
