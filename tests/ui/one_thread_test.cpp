@@ -12,16 +12,18 @@
 namespace aquastrel::testing {
 namespace {
 
-// The names of this process's threads as the system lists them; empty where it lists none.
-// A thread started by the program carries its creator's name, a QThread its class name.
+// The names of this process's threads as Linux lists them; empty elsewhere. A thread started by
+// the program carries its creator's name, a QThread its class name.
 QStringList ThreadNames() {
-    const QString tasks = QStringLiteral("/proc/self/task");
     QStringList names;
+#ifdef __linux__
+    const QString tasks = QStringLiteral("/proc/self/task");
     for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile comm(tasks + u'/' + task + QStringLiteral("/comm"));
         if (comm.open(QIODevice::ReadOnly))
             names << QString::fromUtf8(comm.readAll()).trimmed();
     }
+#endif
     return names;
 }
 
