@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Start-up of the game against a bare Qt window of the same size, from launch to the first
-# painted frame, timed pair by pair on Qt's offscreen platform and under a virtual X server.
+# Start-up of the game against a bare Qt main window of the same size with the game's menu bar,
+# from launch to the first painted frame, timed pair by pair on Qt's offscreen platform and
+# under a virtual X server.
 #   bench/startup/measure.sh [ROUNDS]    (default 200 pairs per platform, after 10 warm-up pairs)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -24,11 +25,11 @@ cd "$work"
 
 pairs() { "$bin/run_pairs" "$rounds" 10 "$bin/startup_game_probe" "$bin/startup_bare_probe"; }
 
-echo "== offscreen (game against bare window)"
+echo "== offscreen (game against bare main window)"
 QT_QPA_PLATFORM=offscreen pairs
 
 # shellcheck source=scripts/xvfb.sh
 source "$root/scripts/xvfb.sh"
 start_xvfb "$work"
-echo "== Xvfb (game against bare window)"
+echo "== Xvfb (game against bare main window)"
 QT_QPA_PLATFORM=xcb pairs
