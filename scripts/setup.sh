@@ -19,8 +19,10 @@ test_packages=(
     clang libclang-rt-14-dev
     # the format hook's test: a scratch repository checked by clang-format
     git clang-format
-    # the screen-reader test: a virtual X server, a D-Bus session and the accessibility bus
+    # the screen-reader tests: a virtual X server, a D-Bus session and the accessibility bus,
+    # and Orca with speech-dispatcher (its dummy module plays through libao's plugin), xdotool
     xvfb dbus at-spi2-core python3-pyatspi
+    orca speech-dispatcher speech-dispatcher-audio-plugins xdotool util-linux
 )
 
 packages=("${game_packages[@]}")

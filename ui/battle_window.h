@@ -4,11 +4,13 @@
 // procedures; rules live in the core and in game_flow.
 #pragma once
 
+#include "ui/announcer.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
 
 #include <QMainWindow>
 
+#include <memory>
 #include <string>
 
 class QAction;
@@ -35,6 +37,8 @@ public:
     // The fleet text buffer: nothing, the fleet of the last battle started after placement, or
     // the text of the last fleet file loaded.
     const std::string& FleetText() const { return memo1_; }
+    // What the window last said to assistive technology, empty before the first message.
+    const QString& LastAnnouncement() const { return announcer_->LastMessage(); }
 
     // Handlers, named after the control and the event.
     void FormActivate();
@@ -124,13 +128,15 @@ private:
     void ClearForNewGame();
 
     // Runs one handler's body: a failure shows the error box and ends the handler there; the
-    // field pictures are repainted afterwards either way.
+    // field pictures are repainted afterwards either way, and what the handler did is told to
+    // assistive technology.
     template <typename Body> void Handle(Body&& body);
     void ShowError(const char* message);
     void RepaintFields();
     void ShowWinner(const QString& text);
 
     IDialogs& dialogs_;
+    std::unique_ptr<TAnnouncer> announcer_;
     std::string memo1_;
     bool activated_ = false;
     bool centred_ = false;

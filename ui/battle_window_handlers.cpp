@@ -38,10 +38,10 @@ void TfmBattle::ShowError(const char* message) {
     dialogs_.Error(QString::fromStdString(ErrorBoxText(message)));
 }
 
-// Also tells assistive technology which cells the handler changed.
 void TfmBattle::RepaintFields() {
-    myField->Refresh();
-    cField->Refresh();
+    myField->update();
+    cField->update();
+    announcer_->FieldsRepainted();
 }
 
 // The winner's box, with the final position already repainted behind it.
@@ -51,6 +51,11 @@ void TfmBattle::ShowWinner(const QString& text) {
     myField->hide();
     cField->hide();
     pnLegend->hide();
+    // Nothing in the window takes keys now: the window itself has the focus, not a hidden field,
+    // and is active again also where no window manager hands activation back after the box.
+    activateWindow();
+    setFocus();
+    announcer_->Say(QStringLiteral("Игра окончена. Новая игра — в меню «Игра»"));
 }
 
 bool TfmBattle::event(QEvent* event) {
@@ -127,6 +132,8 @@ void TfmBattle::ClearForNewGame() {
 }
 
 void TfmBattle::bbOkSetClick() {
+    if (!game.needPlacement)
+        announcer_->ExpectBattle();
     Handle([this] {
         pnSet->hide();
         game.playerFirst = cbF->isChecked();
@@ -152,14 +159,17 @@ void TfmBattle::bbOkSetClick() {
             BeginBattle();
         }
     });
+    if (game.needPlacement && !pnSet->isVisible())
+        announcer_->Say(QStringLiteral("Расставьте корабли на своём поле"));
 }
 
 void TfmBattle::myFieldMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    const std::int32_t k = ShipFromSizeButtons(
+        {rb1->isChecked(), rb2->isChecked(), rb3->isChecked(), rb4->isChecked()});
+    const TOrientation orient = rbG->isChecked() ? orHorizontal : orVertical;
+    announcer_->ExpectPlacement(x, y, k, orient);
     Handle([&] {
         QRadioButton* const bySize[] = {rb1, rb2, rb3, rb4};
-        const std::int32_t k = ShipFromSizeButtons(
-            {rb1->isChecked(), rb2->isChecked(), rb3->isChecked(), rb4->isChecked()});
-        const TOrientation orient = rbG->isChecked() ? orHorizontal : orVertical;
         if (PlaceShipByHand(x, y, k, orient) && game.toPlace[k] == 0)
             bySize[k]->setEnabled(false);
         if (AllShipsPlaced())
@@ -177,6 +187,7 @@ void TfmBattle::bbReClick() {
         Auto->setEnabled(true);
         myField->setEnabled(true);
     });
+    announcer_->Say(QStringLiteral("Поле очищено: расставьте корабли заново"));
 }
 
 void TfmBattle::AutoClick() {
@@ -187,9 +198,11 @@ void TfmBattle::AutoClick() {
         PaintFleet();
         bbOK->setEnabled(true);
     });
+    announcer_->Say(QStringLiteral("Корабли расставлены автоматически, можно нажать «Играть»"));
 }
 
 void TfmBattle::bbOKClick() {
+    announcer_->ExpectBattle();
     Handle([this] {
         memo1_ = BuildFleetText(game.myShips);
         pnLegend->show();
@@ -208,6 +221,7 @@ void TfmBattle::bbOKClick() {
 }
 
 void TfmBattle::cFieldMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+    announcer_->ExpectShot(x, y);
     Handle([&] {
         if (PlayerShot(x, y) == ShotResult::Ignored)
             return;

@@ -2,6 +2,8 @@
 // Building the window: every control at its place, with its caption, font and initial state.
 #include "model/game.h"
 #include "ui/battle_window.h"
+#include "ui/field_accessible.h"
+#include "ui/field_review.h"
 #include "ui/icons.h"
 #include "ui/looks.h"
 
@@ -129,6 +131,8 @@ QFrame* MakeNamedPanel(QWidget* parent, const char* name, QRect at, Bevel bevel,
 TfmBattle::TfmBattle(IDialogs& dialogs, QWidget* parent)
     : QMainWindow(parent)
     , dialogs_(dialogs) {
+    // Before any control is made, so that the fields are never seen without their cells.
+    InstallFieldAccessibility();
     setObjectName(QStringLiteral("fmBattle"));
     setWindowTitle(ProgramTitle);
     setWindowIcon(SteamshipIcon());
@@ -150,6 +154,7 @@ TfmBattle::TfmBattle(IDialogs& dialogs, QWidget* parent)
     CreateMessagePanel();
     BindEvents();
     SetUpKeyboardAndNames();
+    announcer_ = std::make_unique<TAnnouncer>(this, myField, cField);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
 }
@@ -318,6 +323,7 @@ void TfmBattle::SetUpKeyboardAndNames() {
     rbV->setAccessibleName(QStringLiteral("Вертикально"));
     rbG->setAccessibleName(QStringLiteral("Горизонтально"));
     leNameLabel->setBuddy(leName);
+    AddFieldReview(myField, cField);
     new TabStops(pnSet, {{rb4, rb2, rb3, rb1}, {rbV, rbG}});
 }
 

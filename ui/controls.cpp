@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls.h"
 
-#include "ui/field_accessible.h"
-
+#include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -14,11 +13,42 @@ namespace aquastrel {
 
 TImage::TImage(const TFieldPicture& picture, QWidget* parent)
     : QWidget(parent)
-    , picture_(picture)
-    , marks_(ReadMarks(picture)) {
-    InstallFieldAccessibility();
+    , picture_(picture) {
     // Tab reaches the field; a mouse click leaves the focus where it was, as before.
     setFocusPolicy(Qt::TabFocus);
+    // Sees the window's mouse presses and which key came last, for the frame.
+    qApp->installEventFilter(this);
+}
+
+namespace {
+
+// The last key pressed in the program, until a mouse button is pressed: tells a focus that Tab
+// or Shift+Tab moved from one that came because the focused control hid itself (the toolkit
+// gives both the same reason).
+int& LastKey() {
+    static int key = 0;
+    return key;
+}
+
+} // namespace
+
+bool TImage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        LastKey() = static_cast<QKeyEvent*>(event)->key();
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        LastKey() = 0;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == window())
+            SetKeyboardInUse(false);
+    }
+    return false;
+}
+
+void TImage::SetKeyboardInUse(bool inUse) {
+    if (keyboardInUse_ == inUse)
+        return;
+    keyboardInUse_ = inUse;
+    update();
 }
 
 void TImage::paintEvent(QPaintEvent*) {
@@ -29,7 +59,7 @@ void TImage::paintEvent(QPaintEvent*) {
                        picture_.BytesPerLine(), QImage::Format_RGB888);
     QPainter painter(this);
     painter.drawImage(0, 0, image);
-    if (!hasFocus())
+    if (!ShowsFocusFrame())
         return;
     // The focus cell: black, white and black rings inside the cell, seen on every cell colour.
     // The computer's picture cuts its bottom row of cells short; the rings go within what shows.
@@ -55,6 +85,7 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TImage::keyPressEvent(QKeyEvent* event) {
+    SetKeyboardInUse(true);
     const bool ctrl = event->modifiers().testFlag(Qt::ControlModifier);
     const int last = FieldSize - 1;
     switch (event->key()) {
@@ -89,11 +120,15 @@ void TImage::keyPressEvent(QKeyEvent* event) {
 
 void TImage::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    const bool tabbed = (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) &&
+                        (LastKey() == Qt::Key_Tab || LastKey() == Qt::Key_Backtab);
+    keyboardInUse_ = tabbed || reason == Qt::ShortcutFocusReason;
     update();
     // The toolkit tells of the focus on the field itself after this returns; the focus cell is
     // told after that, so that a screen reader lands on the cell.
     QMetaObject::invokeMethod(
-        this, [this] { AnnounceFocusCell(); }, Qt::QueuedConnection);
+        this, [this] { TellFocusCell(); }, Qt::QueuedConnection);
 }
 
 void TImage::focusOutEvent(QFocusEvent* event) {
@@ -109,12 +144,12 @@ void TImage::MoveFocusCell(int row, int col) {
     focusRow_ = row;
     focusCol_ = col;
     update();
-    AnnounceFocusCell();
+    TellFocusCell();
 }
 
-void TImage::AnnounceFocusCell() {
-    if (hasFocus())
-        aquastrel::AnnounceFocusCell(this, focusRow_, focusCol_);
+void TImage::TellFocusCell() {
+    if (hasFocus() && onFocusCell_)
+        onFocusCell_();
 }
 
 void TImage::ClickFocusCell() {
@@ -125,13 +160,6 @@ void TImage::ClickFocusCell() {
     // The press may have closed the field; a closed field gets no release.
     if (onMouseUp_ && isEnabled() && isVisible())
         onMouseUp_(Qt::LeftButton, Qt::NoModifier, x, y);
-}
-
-void TImage::Refresh() {
-    update();
-    const FieldMarks now = ReadMarks(picture_);
-    AnnounceChangedCells(this, marks_, now);
-    marks_ = now;
 }
 
 TShape::TShape(QColor fill, QWidget* parent)

@@ -2,9 +2,11 @@
 // Two small controls the toolkit lacks: an image control that shows a field picture unscaled
 // and reports mouse presses and releases with their positions, and a filled rectangle.
 //
-// The image control also plays from the keyboard: when it has focus, a focus cell is framed over
-// the picture, the arrows (Home, End, Ctrl+Home, Ctrl+End) move it and Space clicks its centre
-// through the mouse handlers. To assistive technology it is a 10 x 10 table of cells
+// The image control also plays from the keyboard: it has a focus cell, which the arrows (Home,
+// End, Ctrl+Home, Ctrl+End) move and Space clicks at its centre through the mouse handlers. The
+// cell is framed over the picture only while the keyboard is in use: after the control took the
+// focus by Tab, Shift+Tab or a shortcut, or once a key was pressed on it; a mouse press anywhere
+// in the window takes the frame away. To assistive technology it is a grid of 10 x 10 cells
 // (ui/field_accessible.h).
 #pragma once
 
@@ -22,20 +24,21 @@ class TImage : public QWidget {
 public:
     // Button, keys held and the position relative to the control's top-left corner.
     using MouseHandler = std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int, int)>;
+    // Told when the focus cell has the focus: the control took it, or the cell moved.
+    using FocusCellHandler = std::function<void()>;
 
     TImage(const TFieldPicture& picture, QWidget* parent);
 
     void OnMouseDown(MouseHandler handler) { onMouseDown_ = std::move(handler); }
     void OnMouseUp(MouseHandler handler) { onMouseUp_ = std::move(handler); }
+    void OnFocusCell(FocusCellHandler handler) { onFocusCell_ = std::move(handler); }
 
     const TFieldPicture& Picture() const { return picture_; }
     // The keyboard's cell, row and column from 0; А1 until it is first moved.
     int FocusRow() const { return focusRow_; }
     int FocusCol() const { return focusCol_; }
-
-    // Repaints the picture and tells assistive technology of every cell whose mark changed
-    // since the last call.
-    void Refresh();
+    // Whether the focus cell is framed now.
+    bool ShowsFocusFrame() const { return hasFocus() && keyboardInUse_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,19 +47,22 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void MoveFocusCell(int row, int col);
-    void AnnounceFocusCell();
+    void TellFocusCell();
+    void SetKeyboardInUse(bool inUse);
     // Runs the handlers a left click at the focus cell's centre would run.
     void ClickFocusCell();
 
     const TFieldPicture& picture_;
     MouseHandler onMouseDown_;
     MouseHandler onMouseUp_;
+    FocusCellHandler onFocusCell_;
     int focusRow_ = 0;
     int focusCol_ = 0;
-    FieldMarks marks_;
+    bool keyboardInUse_ = false;
 };
 
 // A rectangle filled with a brush colour and outlined by a one-pixel black pen.

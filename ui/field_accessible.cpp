@@ -105,14 +105,10 @@ public:
     QString text(QAccessible::Text t) const override {
         if (!field_)
             return {};
-        switch (t) {
-        case QAccessible::Name:
-            return CellName(row_, col_);
-        case QAccessible::Description:
-            return MarkText(ReadCellMark(field_->Picture(), row_, col_));
-        default:
+        if (t != QAccessible::Name)
             return {};
-        }
+        return CellName(row_, col_) + QStringLiteral(", ") +
+               MarkText(ReadCellMark(field_->Picture(), row_, col_));
     }
     QRect rect() const override {
         return OnScreen(QRect(CellLeft(col_), CellTop(row_), CellPitch - 1, CellPitch - 1));
@@ -159,7 +155,7 @@ private:
 class FieldTable : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit FieldTable(TImage* field)
-        : QAccessibleWidget(field, QAccessible::Table) {}
+        : QAccessibleWidget(field, QAccessible::Grouping) {}
     ~FieldTable() override {
         for (QAccessible::Id id : children_)
             if (id)
@@ -233,7 +229,7 @@ public:
     bool selectColumn(int) override { return false; }
     bool unselectRow(int) override { return false; }
     bool unselectColumn(int) override { return false; }
-    // The table never changes shape; only its cells' descriptions change.
+    // The table never changes shape; only its cells' names change.
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
@@ -249,21 +245,9 @@ private:
     mutable std::array<QAccessible::Id, ChildCount> children_{};
 };
 
-FieldEventSink& Sink() {
-    static FieldEventSink sink;
+AccessibleEventSink& Sink() {
+    static AccessibleEventSink sink;
     return sink;
-}
-
-// Whether anyone listens: assistive technology, or the sink. Events no one hears are not made.
-bool FieldsHeard() {
-    return Sink() || QAccessible::isActive();
-}
-
-void Send(QAccessibleEvent* event) {
-    if (Sink())
-        Sink()(event);
-    else
-        QAccessible::updateAccessibility(event);
 }
 
 QAccessibleInterface* FieldFactory(const QString&, QObject* object) {
@@ -282,20 +266,31 @@ void InstallFieldAccessibility() {
     (void)installed;
 }
 
-void SetFieldEventSink(FieldEventSink sink) {
+void SetAccessibleEventSink(AccessibleEventSink sink) {
     Sink() = std::move(sink);
 }
 
-void AnnounceFocusCell(TImage* field, int row, int col) {
-    if (!FieldsHeard())
+bool AccessibilityHeard() {
+    return Sink() || QAccessible::isActive();
+}
+
+void SendAccessibleEvent(QAccessibleEvent* event) {
+    if (Sink())
+        Sink()(event);
+    else
+        QAccessible::updateAccessibility(event);
+}
+
+void AnnounceFocusCell(TImage* field) {
+    if (!AccessibilityHeard())
         return;
     QAccessibleEvent event(field, QAccessible::Focus);
-    event.setChild(FieldCellIndex(row, col));
-    Send(&event);
+    event.setChild(FieldCellIndex(field->FocusRow(), field->FocusCol()));
+    SendAccessibleEvent(&event);
 }
 
 void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMarks& after) {
-    if (!FieldsHeard())
+    if (!AccessibilityHeard())
         return;
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(field);
     if (!table)
@@ -313,8 +308,8 @@ void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMa
         bottom = std::max(bottom, row);
         left = std::min(left, col);
         right = std::max(right, col);
-        QAccessibleEvent changed(table->child(index), QAccessible::DescriptionChanged);
-        Send(&changed);
+        QAccessibleEvent changed(table->child(index), QAccessible::NameChanged);
+        SendAccessibleEvent(&changed);
     }
     if (bottom < 0)
         return;
@@ -323,7 +318,7 @@ void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMa
     model.setLastRow(bottom);
     model.setFirstColumn(left);
     model.setLastColumn(right);
-    Send(&model);
+    SendAccessibleEvent(&model);
 }
 
 } // namespace aquastrel

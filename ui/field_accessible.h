@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A field image control as assistive technology sees it: a table of 10 x 10 cells with column
-// headers А to К and row headers 1 to 10. Each cell is named by its coordinate ("Д5") and
-// described by its mark on the picture ("вода", "корабль", "ранен", "убит", "мимо").
+// A field image control as assistive technology sees it: a grid of 10 x 10 cells with column
+// headers А to К and row headers 1 to 10, offering the table interface. Each cell is named by
+// its coordinate and its mark on the picture ("вода", "корабль", "ранен", "убит", "мимо"), so
+// that one move of the focus cell reads as one short phrase: "Д5, вода".
+//
+// The grid is not given the table role: Orca reads every cell of a table's row whenever the
+// focus enters another row, which would read ten cells at each step up or down.
 #pragma once
 
 #include "ui/field_cells.h"
@@ -18,17 +22,21 @@ class TImage;
 // are the cells row by row (FieldCellIndex), then the column headers, then the row headers.
 void InstallFieldAccessibility();
 
-// The two announcements below are made only while someone listens: assistive technology, or
-// the sink set further down.
+// The events below are made only while someone listens: assistive technology, or the sink set
+// further down.
 //
-// Sends the events a screen reader needs for every cell whose mark differs between the two.
+// Tells of every cell whose mark differs between the two: its name changed.
 void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMarks& after);
 // Tells that the field's focus cell has the focus.
-void AnnounceFocusCell(TImage* field, int row, int col);
+void AnnounceFocusCell(TImage* field);
 
-// Where the fields' events go: the toolkit's accessibility, or this sink while one is set (the
-// offscreen platform has no accessibility of its own, so tests listen here). Empty restores it.
-using FieldEventSink = std::function<void(QAccessibleEvent*)>;
-void SetFieldEventSink(FieldEventSink sink);
+// Where the window's accessibility events go: the toolkit's accessibility, or this sink while
+// one is set (the offscreen platform has no accessibility of its own, so tests listen here).
+// Empty restores it.
+using AccessibleEventSink = std::function<void(QAccessibleEvent*)>;
+void SetAccessibleEventSink(AccessibleEventSink sink);
+// Whether anyone listens; events no one hears are not made.
+bool AccessibilityHeard();
+void SendAccessibleEvent(QAccessibleEvent* event);
 
 } // namespace aquastrel

@@ -97,26 +97,29 @@ def read_table(table_obj):
     for r in range(10):
         for c in range(10):
             cell = table.getAccessibleAt(r, c)
+            # The name carries the mark after the coordinate: "Д5, вода".
             expected = f"{LETTERS[c]}{r + 1}"
-            assert cell.name == expected, (cell.name, expected)
+            coordinate, _, mark = cell.name.partition(", ")
+            assert coordinate == expected, (cell.name, expected)
             assert cell.getRole() == pyatspi.ROLE_TABLE_CELL, cell.getRoleName()
-            assert cell.description in MARKS, (cell.name, cell.description)
-            cells[cell.name] = cell.description
+            assert mark in MARKS, cell.name
+            cells[coordinate] = mark
     return cells
 
 
 def last_focus():
-    """The field and cell of the last object that the bus said took the focus."""
-    gained = [(field, cell) for kind, field, cell, on in heard
+    """The field and cell coordinate of the last object that the bus said took the focus."""
+    gained = [(field, cell.partition(", ")[0]) for kind, field, cell, on in heard
               if kind == "object:state-changed:focused" and on == 1]
     return gained[-1] if gained else None
 
 
 def main():
     app = wait_for("the game on the accessibility bus", find_app, 30)
-    mine = wait_for("the player's field", lambda: find(app, pyatspi.ROLE_TABLE, "Ваше поле"))
+    # The fields are grids with the table interface, not tables (Orca reads a table's whole row).
+    mine = wait_for("the player's field", lambda: find(app, pyatspi.ROLE_PANEL, "Ваше поле"))
     theirs = wait_for("the computer's field",
-                      lambda: find(app, pyatspi.ROLE_TABLE, "Поле компьютера"))
+                      lambda: find(app, pyatspi.ROLE_PANEL, "Поле компьютера"))
 
     press(app, "OK")
     press(app, "Автоматическая расстановка")
@@ -133,11 +136,11 @@ def main():
     theirs.queryComponent().grabFocus()
     wait_for("the focus on А1", lambda: last_focus() == ("Поле компьютера", "А1"))
 
-    # The shot: Space fires at А1, and the bus tells that the cell's description changed.
+    # The shot: Space fires at А1, and the bus tells that the cell's name changed.
     key("space")
     wait_for("the shot to be told",
-             lambda: ("object:property-change:accessible-description", "Поле компьютера", "А1")
-             in [event[:3] for event in heard])
+             lambda: ("object:property-change:accessible-name", "Поле компьютера", "А1")
+             in [(kind, field, cell.partition(", ")[0]) for kind, field, cell, _ in heard])
     after = read_table(theirs)
     assert after["А1"] in {"мимо", "ранен", "убит"}, after["А1"]
     assert "корабль" not in after.values(), "the computer's fleet must not show"
@@ -183,7 +186,7 @@ def main():
 if __name__ == "__main__":
     # Listen first, so that the game knows from its start that someone hears its events.
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
-                                           "object:property-change:accessible-description")
+                                           "object:property-change:accessible-name")
     game, work = sys.argv[1], sys.argv[2]
     with open(os.path.join(work, "game.log"), "wb") as log:
         process = subprocess.Popen([game], cwd=work, stdout=log, stderr=subprocess.STDOUT)

@@ -5,6 +5,10 @@
 # written with pyatspi starts a battle, fires one shot and reads every cell of both fields.
 # Usage: run.sh path/to/aquastrel. Every wait has a time limit; the whole run stops after 100 s.
 set -euo pipefail
+if [ $# -ne 1 ]; then
+    echo "usage: $0 path/to/aquastrel (the game built in build/dev/ui/)" >&2
+    exit 2
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(realpath "$1")
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window as assistive technology sees it, in process: the fields as tables whose cells read
-// the pictures, the events sent when cells change or the focus cell moves, and the names of the
-// other controls.
+// The window as assistive technology sees it, in process: the fields as grids whose cells read
+// the pictures, the events sent when cells change or the focus cell moves, the notifications
+// that say what a handler did, the review of the own field, and the names of the other controls.
 #include "tests/ui/keyboard_testing.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/field_accessible.h"
@@ -24,8 +24,12 @@ QAccessibleInterface* Cell(TImage* field, int row, int col) {
 std::string Text(QAccessibleInterface* iface, QAccessible::Text which = QAccessible::Name) {
     return iface ? iface->text(which).toStdString() : "(none)";
 }
+// The mark the cell's name carries after its coordinate: "Д5, вода" reads "вода".
 std::string Description(TImage* field, int row, int col) {
-    return Text(Cell(field, row, col), QAccessible::Description);
+    const std::string name = Text(Cell(field, row, col));
+    const std::string prefix = CellName(row, col).toStdString() + ", ";
+    EXPECT_EQ(name.substr(0, prefix.size()), prefix);
+    return name.substr(std::min(prefix.size(), name.size()));
 }
 
 // Cells in row-by-row order, for sets of them.
@@ -51,14 +55,15 @@ CellSet RingOf(const std::vector<TCell>& ship, const TBoard& board) {
 
 using AccessibilityTest = WindowTest;
 
-TEST_F(AccessibilityTest, EachFieldIsATableOfCellsNamedOnPaper) {
+TEST_F(AccessibilityTest, EachFieldIsAGridOfCellsNamedOnPaper) {
     const std::pair<TImage*, const char*> fields[] = {{window->myField, "Ваше поле"},
                                                       {window->cField, "Поле компьютера"}};
     for (const auto& [field, name] : fields) {
         SCOPED_TRACE(name);
         QAccessibleInterface* table = Of(field);
         ASSERT_NE(table, nullptr);
-        EXPECT_EQ(table->role(), QAccessible::Table);
+        // Not the table role: Orca would read a whole row at every step up or down.
+        EXPECT_EQ(table->role(), QAccessible::Grouping);
         EXPECT_EQ(Text(table), name);
         ASSERT_NE(table->tableInterface(), nullptr);
         EXPECT_EQ(table->tableInterface()->rowCount(), 10);
@@ -76,11 +81,15 @@ TEST_F(AccessibilityTest, EachFieldIsATableOfCellsNamedOnPaper) {
             EXPECT_EQ(cell->rowHeaderCells()[0]->role(), QAccessible::RowHeader);
             EXPECT_EQ(cell->rowHeaderCells()[0]->text(QAccessible::Name), QString::number(i + 1));
         }
-        const std::tuple<int, int, const char*> names[] = {
-            {0, 0, "А1"}, {4, 4, "Д5"}, {2, 8, "И3"}, {9, 0, "А10"}, {9, 9, "К10"}};
+        const std::tuple<int, int, const char*> names[] = {{0, 0, "А1, вода"},
+                                                           {4, 4, "Д5, вода"},
+                                                           {2, 8, "И3, вода"},
+                                                           {9, 0, "А10, вода"},
+                                                           {9, 9, "К10, вода"}};
         for (const auto& [row, col, cellName] : names) {
             QAccessibleInterface* cell = Cell(field, row, col);
             EXPECT_EQ(Text(cell), cellName);
+            EXPECT_EQ(Text(cell, QAccessible::Description), ""); // the name says it all
             EXPECT_EQ(cell->role(), QAccessible::Cell);
             EXPECT_EQ(cell->parent(), table);
             EXPECT_EQ(table->child(table->indexOfChild(cell)), cell);
@@ -137,10 +146,10 @@ class Announcements {
 public:
     Announcements() {
         recording_ = this;
-        SetFieldEventSink(&Record);
+        SetAccessibleEventSink(&Record);
     }
     ~Announcements() {
-        SetFieldEventSink({});
+        SetAccessibleEventSink({});
         recording_ = nullptr;
     }
     void Clear() {
@@ -148,30 +157,42 @@ public:
         changeEvents = 0;
         focused.clear();
         tableChanges = 0;
+        said.clear();
     }
 
-    // Field and cell name to the description the cell had when its change was announced.
+    // Field name and cell coordinate to the mark the cell had when its change was announced.
     std::map<std::string, std::string> changed;
     int changeEvents = 0;
-    std::vector<std::string> focused; // "name description"
+    std::vector<std::string> focused; // the focus cell's name, with its mark
     int tableChanges = 0;
+    std::vector<std::string> said; // the notifications, in order
 
 private:
     static void Record(QAccessibleEvent* event) {
         QAccessibleInterface* iface = event->accessibleInterface();
-        if (!recording_ || !iface || iface->role() != QAccessible::Cell) {
-            if (recording_ && event->type() == QAccessible::TableModelChanged)
-                ++recording_->tableChanges;
+        if (!recording_)
+            return;
+        if (event->type() == QAccessible::TableModelChanged)
+            ++recording_->tableChanges;
+        if (!iface)
+            return;
+        if (iface->role() == QAccessible::Notification) {
+            // Said when it is shown, after its name became the message.
+            if (event->type() == QAccessible::ObjectShow)
+                recording_->said.push_back(Text(iface));
             return;
         }
-        if (event->type() == QAccessible::DescriptionChanged) {
-            recording_->changed[Text(iface->parent()) + " " + Text(iface)] =
-                Text(iface, QAccessible::Description);
+        if (iface->role() != QAccessible::Cell)
+            return;
+        const std::string name = Text(iface);
+        const std::size_t comma = name.find(", ");
+        if (event->type() == QAccessible::NameChanged) {
+            recording_->changed[Text(iface->parent()) + " " + name.substr(0, comma)] =
+                name.substr(comma + 2);
             ++recording_->changeEvents;
         }
         if (event->type() == QAccessible::Focus)
-            recording_->focused.push_back(Text(iface) + " " +
-                                          Text(iface, QAccessible::Description));
+            recording_->focused.push_back(name);
     }
     static inline Announcements* recording_ = nullptr;
 };
@@ -197,11 +218,12 @@ TEST_F(AccessibilityTest, ChangedCellsAndTheMovingFocusCellAreAnnounced) {
     window->cField->clearFocus();
     window->cField->setFocus();
     QCoreApplication::processEvents();
+    heard.said.clear();
     Key(*window, Qt::Key_Right);
     Key(*window, Qt::Key_Left);
     Key(*window, Qt::Key_Left); // at the edge: no move, nothing said
-    const std::string a1 = "А1 " + Description(window->cField, 0, 0);
-    const std::string b1 = "Б1 " + Description(window->cField, 0, 1);
+    const std::string a1 = "А1, " + Description(window->cField, 0, 0);
+    const std::string b1 = "Б1, " + Description(window->cField, 0, 1);
     EXPECT_EQ(heard.focused, (std::vector<std::string>{a1, b1, a1}));
     EXPECT_EQ(Of(window->cField)->focusChild(), Cell(window->cField, 0, 0));
     EXPECT_TRUE(Cell(window->cField, 0, 0)->state().focused);

@@ -1,0 +1,408 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A whole game played from the keyboard under Orca, checked by what Orca says.
+
+Starts speech-dispatcher with a silent output module, Orca with a fresh profile and its debug
+log, then the game; types keys with xdotool as a blind player would and waits, each time within
+a limit, for Orca's "SPEECH OUTPUT" lines that the step must bring. The player takes the
+computer's moving first, places two ships by hand and hears the refusals, starts again, lets the
+fleet be placed automatically, goes over the own field in the battle and fires, choosing each
+cell from what it heard, until the winner's box; then checks where the focus went.
+Usage: orca_game.py GAME WORK_DIRECTORY (inside a private D-Bus session, with DISPLAY set).
+Everything it starts is stopped at the end; the caller's process namespace catches the rest."""
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+LETTERS = "АБВГДЕЖЗИК"
+MARK = r"вода|корабль|ранен|убит|мимо"
+# One cell as Orca reads it: the headers that changed, then the cell's name with its mark.
+CELL = re.compile(rf"^(?:\d+ row header )?(?:[А-К] column header )?([А-К](?:10|[1-9])), ({MARK})\.?$")
+NOTE = "notification "
+STEP_LIMIT = 30  # seconds for one step's utterances, generous for a loaded machine
+
+
+def name(row, col):
+    return f"{LETTERS[col]}{row + 1}"
+
+
+class Speech:
+    """What Orca said, read from its debug log as it grows."""
+
+    def __init__(self, log):
+        self.log = log
+        self.offset = 0
+        self.rest = ""
+        self.said = []  # every utterance in order
+        self.mark = 0  # utterances before this one belong to earlier steps
+
+    def poll(self):
+        try:
+            with open(self.log, "rb") as f:
+                f.seek(self.offset)
+                data = f.read()
+        except FileNotFoundError:
+            return
+        self.offset += len(data)
+        text = self.rest + data.decode("utf-8", errors="replace")
+        # An utterance may span lines (a message box's text); keep what is not yet closed.
+        last = 0
+        for m in re.finditer(r"SPEECH OUTPUT: '(.*?)' ?\{", text, re.S):
+            self.said.append(m.group(1))
+            print(f"  orca: {m.group(1)!r}", flush=True)
+            last = m.end()
+        cut = text.rfind("SPEECH OUTPUT: ", last)
+        self.rest = text[cut:] if cut >= 0 else ""
+
+    def step(self):
+        """The utterances since the last step began, and a new step begins."""
+        self.poll()
+        heard = self.said[self.mark:]
+        self.mark = len(self.said)
+        return heard
+
+    def wait(self, what, found, seconds=STEP_LIMIT, or_none=False):
+        """Waits for an utterance of this step for which found gives something true; returns it
+        and keeps the utterances after it for the next wait. Fails at the limit, or gives None
+        when or_none is set."""
+        deadline = time.monotonic() + seconds
+        start = self.mark
+        while True:
+            self.poll()
+            for i in range(start, len(self.said)):
+                result = found(self.said[i])
+                if result:
+                    self.mark = i + 1
+                    return result
+            if time.monotonic() > deadline:
+                if or_none:
+                    return None
+                fail(f"Orca did not say {what} within {seconds} s; it said "
+                     f"{self.said[start:]!r}")
+            time.sleep(0.02)
+
+
+def fail(message):
+    print(f"FAIL: {message}", flush=True)
+    raise SystemExit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+class Player:
+    def __init__(self, speech, env):
+        self.speech = speech
+        self.env = env
+        self.moved_at = None  # where the utterances of the last move of the focus cell begin
+
+    def key(self, key):
+        # A move of the focus cell reads one cell, up to the next key: never a row or column.
+        if self.moved_at is not None:
+            self.speech.poll()
+            cells = [u for u in self.speech.said[self.moved_at:] if CELL.match(u)]
+            check(len(cells) == 1, f"one move read {cells!r}")
+            self.moved_at = None
+        self.speech.step()
+        subprocess.run(["xdotool", "key", key], env=self.env, check=True)
+
+    def press(self, key, what, found):
+        self.key(key)
+        return self.speech.wait(what, found)
+
+    def note(self, key, pattern):
+        """Presses the key and waits for the window's notification matching pattern."""
+        regex = re.compile(pattern)
+        def told(u):
+            text = u[len(NOTE):].rstrip(".")
+            return u.startswith(NOTE) and regex.search(text) and text
+        return self.press(key, f"a notification like {pattern!r}", told)
+
+    def cell(self, key, row, col, marks=MARK):
+        """Presses a key that moves the focus cell and checks that exactly the cell is read."""
+        def read(u):
+            m = CELL.match(u)
+            return m and m.groups()
+        got = self.press(key, f"the cell {name(row, col)}", read)
+        self.moved_at = self.speech.mark - 1
+        check(got[0] == name(row, col), f"{key} read {got[0]}, not {name(row, col)}")
+        check(re.fullmatch(marks, got[1]), f"{name(row, col)} read {got[1]}, not {marks}")
+        return got[1]
+
+    def enter_field(self, key, field, row, col, marks=MARK):
+        """Tab or Shift+Tab into a field: its name once, then the focus cell alone."""
+        self.key(key)
+        self.speech.wait(f'"{field}"', lambda u: u.startswith(field))
+        mark = self.speech.wait(f"the focus cell {name(row, col)}",
+                                lambda u: (lambda m: m and m.groups())(CELL.match(u)))
+        check(mark[0] == name(row, col), f"entering {field} read {mark[0]}")
+        check(re.fullmatch(marks, mark[1]), f"{mark[0]} read {mark[1]}")
+        return mark[1]
+
+    def tab_to(self, label, key="Tab"):
+        """Tabs until Orca reads the control; each Tab says something within the limit."""
+        for _ in range(12):
+            self.key(key)
+            self.speech.wait(f"something after {key}", lambda u: not u.endswith(" "))
+            self.speech.mark -= 1
+            if self.speech.wait(f'"{label}"', lambda u: u.startswith(label), 2, or_none=True):
+                return
+        fail(f"{key} never reached {label}")
+
+
+class Battle:
+    """The computer's field as the player knows it from what was said, and where to shoot."""
+
+    def __init__(self, player):
+        self.player = player
+        self.known = {}  # (row, col) -> "мимо", "ранен", "убит"
+        self.at = (0, 0)
+        self.results = set()
+        self.computer_turns = 0
+        self.my_hits = 0
+        self.computer_hits = 0
+
+    def mark_of(self, cell):
+        return self.known.get(cell, "вода")
+
+    def move_to(self, row, col):
+        r, c = self.at
+        while (r, c) != (row, col):
+            if c != col:
+                c += 1 if col > c else -1
+                key = "Right" if col > self.at[1] else "Left"
+            else:
+                r += 1 if row > r else -1
+                key = "Down" if row > self.at[0] else "Up"
+            self.player.cell(key, r, c, self.mark_of((r, c)))
+            self.at = (r, c)
+
+    def target(self):
+        hits = [cell for cell, mark in self.known.items() if mark == "ранен"]
+        candidates = []
+        if hits:
+            rows = {r for r, _ in hits}
+            cols = {c for _, c in hits}
+            if len(hits) > 1 and len(rows) == 1:
+                r = hits[0][0]
+                candidates = [(r, min(cols) - 1), (r, max(cols) + 1)]
+            elif len(hits) > 1:
+                c = hits[0][1]
+                candidates = [(min(rows) - 1, c), (max(rows) + 1, c)]
+            else:
+                r, c = hits[0]
+                candidates = [(r - 1, c), (r, c + 1), (r + 1, c), (r, c - 1)]
+        else:
+            candidates = [(r, c) for r in range(10) for c in range(10) if (r + c) % 2 == 0]
+            candidates += [(r, c) for r in range(10) for c in range(10) if (r + c) % 2 == 1]
+            ar, ac = self.at
+            candidates.sort(key=lambda rc: abs(rc[0] - ar) + abs(rc[1] - ac))
+        for r, c in candidates:
+            if 0 <= r < 10 and 0 <= c < 10 and (r, c) not in self.known:
+                return r, c
+        fail(f"no cell left to shoot at: {self.known}")
+
+    def sink(self, cell):
+        """The ship through cell is sunk: its parts and the water around it are known."""
+        ship, todo = set(), [cell]
+        while todo:
+            r, c = todo.pop()
+            if (r, c) in ship:
+                continue
+            ship.add((r, c))
+            for n in ((r - 1, c), (r + 1, c), (r, c - 1), (r, c + 1)):
+                if self.known.get(n) == "ранен":
+                    todo.append(n)
+        for r, c in ship:
+            self.known[(r, c)] = "убит"
+            for dr in (-1, 0, 1):
+                for dc in (-1, 0, 1):
+                    n = (r + dr, c + dc)
+                    if 0 <= n[0] < 10 and 0 <= n[1] < 10 and n not in self.known:
+                        self.known[n] = "мимо"
+
+    def shoot(self):
+        """Fires at the next cell and checks what is said: the shot at once, then the
+        computer's shots in order and the turn coming back. Returns whether the game is over."""
+        row, col = self.target()
+        self.move_to(row, col)
+        said = self.player.note("space", rf"^{name(row, col)}, ")
+        m = re.fullmatch(rf"{name(row, col)}, ({MARK})(?:\. Компьютер: (.*?))?(\. Ваш ход)?",
+                         said)
+        check(m, f"the shot was told as {said!r}")
+        result, computer, turn_back = m.groups()
+        check(result in ("мимо", "ранен", "убит"), f"the shot's result was {result!r}")
+        self.results.add(result)
+        if result == "мимо":
+            self.known[(row, col)] = "мимо"
+        else:
+            self.my_hits += 1
+            self.known[(row, col)] = "ранен"
+            check(not computer, f"the computer shot after a hit: {said!r}")
+            if result == "убит":
+                self.sink((row, col))
+        if computer:
+            self.computer_turns += 1
+            shots = computer.split("; ")
+            for shot in shots:
+                check(re.fullmatch(rf"[А-К](?:10|[1-9]), (мимо|ранен|убит)", shot),
+                      f"a computer's shot was told as {shot!r}")
+            self.computer_hits += sum(not s.endswith("мимо") for s in shots)
+            # The computer shoots until it misses, unless the game ends first.
+            check(shots[-1].endswith("мимо") or self.computer_hits >= 20,
+                  f"the computer's turn ended on a hit: {said!r}")
+        over = self.my_hits >= 20 or self.computer_hits >= 20
+        if result == "мимо":
+            check(bool(turn_back) != over, f"the turn back was wrongly told: {said!r}")
+        return over
+
+
+def start(env, work):
+    """speech-dispatcher with its dummy output module (libao finds no sound card and plays
+    nowhere), then Orca."""
+    conf = os.path.join(work, "speechd")
+    os.makedirs(conf)
+    with open(os.path.join(conf, "speechd.conf"), "w") as f:
+        f.write('AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\nAudioOutputMethod "libao"\n')
+    socket = os.path.join(env["XDG_RUNTIME_DIR"], "speechd.sock")
+    env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
+    logs = os.path.join(work, "speechd-log")
+    os.makedirs(logs)
+    children = [subprocess.Popen(
+        ["speech-dispatcher", "--run-single", "--timeout", "0", "--config-dir", conf,
+         "--communication-method", "unix_socket", "--socket-path", socket, "--log-dir", logs],
+        env=env, stdout=subprocess.DEVNULL, stderr=open(os.path.join(work, "speechd.err"), "w"))]
+    deadline = time.monotonic() + 20
+    while not os.path.exists(socket):
+        check(time.monotonic() < deadline and children[0].poll() is None,
+              "speech-dispatcher did not start")
+        time.sleep(0.05)
+    here = os.path.dirname(os.path.abspath(__file__))
+    children.append(subprocess.Popen(
+        ["/usr/bin/python3", os.path.join(here, "orca_line_log.py"),
+         "--user-prefs", os.path.join(work, "orca-profile"),
+         "--debug-file", os.path.join(work, "orca-debug.log")],
+        env=env, stdout=open(os.path.join(work, "orca.out"), "w"), stderr=subprocess.STDOUT))
+    return children
+
+
+def play(player, speech):
+    # The settings: the computer moves first.
+    speech.wait('the first focus, "Делать первый ход"', lambda u: "Делать первый ход" in u)
+    player.press("space", '"not checked"', lambda u: u.startswith("not checked"))
+    player.note("Return", r"^Расставьте корабли")
+
+    # Placement by hand on the player's field, with the refusals and their reasons.
+    player.enter_field("shift+Tab", "Ваше поле", 0, 0, "вода")
+    check(player.note("space", r"^Четырехпалубный") == "Четырехпалубный: А1–А4",
+          "the four-deck ship was not told as А1–А4")
+    player.note("space", r"^Нельзя: такие корабли кончились$")
+    player.tab_to("Двухпалубный")
+    player.press("space", '"selected"', lambda u: u.startswith("selected"))
+    player.enter_field("shift+Tab", "Ваше поле", 0, 0, "корабль")
+    player.cell("Right", 0, 1, "вода")
+    player.note("space", r"^Нельзя: корабли касаются$")
+    player.cell("Right", 0, 2, "вода")
+    check(player.note("space", r"^Двухпалубный") == "Двухпалубный: В1–В2",
+          "the two-deck ship was not told as В1–В2")
+    player.cell("ctrl+End", 9, 9, "вода")
+    player.note("space", r"^Нельзя: не помещается$")
+    player.cell("Home", 9, 0, "вода")
+    player.cell("End", 9, 9, "вода")
+    player.cell("ctrl+Home", 0, 0, "корабль")
+    player.cell("Down", 1, 0, "корабль")
+
+    # Again from an empty field, then the whole fleet at random.
+    player.tab_to("Заново")
+    player.note("space", r"^Поле очищено")
+    player.tab_to("Автоматическая расстановка")
+    player.note("space", r"^Корабли расставлены автоматически, можно нажать «Играть»$")
+    player.tab_to("Играть")
+
+    # The battle: the computer opens it, and the turn comes back.
+    opening = player.note("Return", r"^Бой начался")
+    m = re.fullmatch(r"Бой начался\. Компьютер: (.*?)\. Ваш ход", opening)
+    check(m, f"the computer's opening was told as {opening!r}")
+    first_shot = m.group(1).split("; ")[0]
+    shot_cell, shot_mark = first_shot.split(", ")
+    speech.wait('"Поле компьютера"', lambda u: u.startswith("Поле компьютера"))
+    speech.wait("the focus cell А1", lambda u: CELL.match(u) and u.endswith("А1, вода."))
+
+    # The own field, disabled after the automatic placement, is read from the keyboard: the
+    # computer's first shot reads there as it was told.
+    player.enter_field("Tab", "Ваше поле", 0, 0)
+    row, col = int(shot_cell[1:]) - 1, LETTERS.index(shot_cell[0])
+    r = c = 0
+    while (r, c) != (row, col):
+        if c != col:
+            c += 1
+            player.cell("Right", r, c)
+        else:
+            r += 1
+            player.cell("Down", r, c)
+    check(player.speech.said[player.speech.mark - 1].rstrip(".").endswith(first_shot),
+          f"the own field does not read {first_shot!r}")
+    player.enter_field("shift+Tab", "Поле компьютера", 0, 0, "вода")
+
+    battle = Battle(player)
+    for _ in range(100):
+        if battle.shoot():
+            break
+    else:
+        fail("no winner after 100 shots")
+    check(battle.results == {"мимо", "ранен", "убит"},
+          f"the player's shots were told only as {battle.results}")
+    check(battle.computer_turns >= 1, "no turn of the computer was told")
+
+    # The winner's box is read; once it is closed the focus is on the window, not a field.
+    speech.wait("the winner's box", lambda u: "Победитель - " in u)
+    player.note("Return", r"^Игра окончена")
+    speech.wait("the window, active again", lambda u: u.startswith("Аквастрел frame"))
+    # Tab finds nothing to read; Orca's "where am I" (keypad Enter) then tells the focus: the
+    # window.
+    player.key("Tab")
+    where = player.press("KP_Enter", "where the focus is", lambda u: not u.endswith(" ") and u)
+    check("Аквастрел" in where, f"after the game the focus is on {where!r}")
+    late = [u for u in speech.said[speech.mark - 1:] if CELL.match(u) or "поле" in u.lower()]
+    check(not late, f"after the game Orca read a field: {late!r}")
+    print(f"the game ended after {len(battle.known)} cells known, {battle.my_hits} hits of the "
+          f"player and {battle.computer_hits} of the computer", flush=True)
+
+
+def main():
+    game, work = sys.argv[1], sys.argv[2]
+    env = dict(os.environ)
+    # Orca, speech-dispatcher and the game keep their settings and sockets in the scratch folder.
+    for var, folder in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                        ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime")):
+        env[var] = os.path.join(work, folder)
+        os.makedirs(env[var], mode=0o700)
+    env.update(GSETTINGS_BACKEND="memory", LC_ALL="C.UTF-8", LANGUAGE="en",
+               NO_AT_BRIDGE="0")
+    children = start(env, work)
+    try:
+        speech = Speech(os.path.join(work, "orca-debug.log"))
+        speech.wait('"Screen reader on"', lambda u: u.startswith("Screen reader on"), 60)
+        game_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        children.append(subprocess.Popen(
+            [game], cwd=work, env=game_env, stdout=open(os.path.join(work, "game.log"), "w"),
+            stderr=subprocess.STDOUT))
+        play(Player(speech, env), speech)
+        print("Orca told the whole game", flush=True)
+    finally:
+        for child in reversed(children):
+            if child.poll() is None:
+                child.send_signal(signal.SIGTERM)
+        for child in reversed(children):
+            try:
+                child.wait(5)
+            except subprocess.TimeoutExpired:
+                child.kill()
+
+
+if __name__ == "__main__":
+    main()

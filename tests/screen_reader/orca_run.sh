@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Plays a whole game from the keyboard under Orca, the screen reader, and checks what Orca says
+# (orca_game.py). The game runs on a virtual X server (Xvfb) with its own D-Bus session and the
+# accessibility bus, in a process namespace of its own: whatever the run starts ends with it.
+# Orca's settings, logs and sockets stay in a scratch folder, printed on failure.
+# Usage: orca_run.sh path/to/seeded_game. Every wait has a time limit; the run stops after 240 s.
+set -euo pipefail
+if [ $# -ne 1 ]; then
+    echo "usage: $0 path/to/seeded_game (the game with a fixed seed, built with the tests)" >&2
+    exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+game=$(realpath "$1")
+
+for tool in Xvfb dbus-run-session xdotool speech-dispatcher orca unshare \
+    /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
+done
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# shellcheck source=scripts/xvfb.sh
+source "$here/../../scripts/xvfb.sh"
+start_xvfb "$work"
+
+# A new process namespace: when its first process ends, the kernel ends every process in it, so
+# no speech-dispatcher, Orca or game outlives the run. Orca also sees only its own kind there.
+namespace=(unshare --pid --fork --mount-proc --kill-child)
+[ "$(id -u)" -eq 0 ] || namespace=(unshare --user --map-root-user --pid --fork --mount-proc --kill-child)
+status=0
+timeout -k 5 240 "${namespace[@]}" -- dbus-run-session -- \
+    /usr/bin/python3 "$here/orca_game.py" "$game" "$work" >"$work/play.log" 2>&1 || status=$?
+cat "$work/play.log"
+if [ "$status" -ne 0 ]; then
+    echo "--- the end of Orca's debug log" >&2
+    tail -n 60 "$work/orca-debug.log" >&2 || true
+    echo "--- game output" >&2
+    cat "$work/game.log" >&2 || true
+fi
+exit "$status"

@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the window says to a screen reader after each handler, through its notification: the
+// ship placed or the reason it was refused, the placement's buttons, the start of the battle,
+// each shot with its result in order, the turn coming back, and the end of the game.
+#include "opponent/shot_observer.h"
+#include "tests/ui/keyboard_testing.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/field_accessible.h"
+
+#include <QAccessible>
+
+#include <set>
+#include <string>
+
+namespace aquastrel::testing {
+namespace {
+
+// The notifications shown while it lives, in order.
+class Heard {
+public:
+    Heard() {
+        recording_ = this;
+        SetAccessibleEventSink([](QAccessibleEvent* event) {
+            QAccessibleInterface* iface = event->accessibleInterface();
+            if (recording_ && iface && iface->role() == QAccessible::Notification &&
+                event->type() == QAccessible::ObjectShow)
+                recording_->said.push_back(iface->text(QAccessible::Name).toStdString());
+        });
+    }
+    ~Heard() {
+        SetAccessibleEventSink({});
+        recording_ = nullptr;
+    }
+    // The one message said since the last call; fails when there was none or several.
+    std::string Last() {
+        EXPECT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+        const std::string last = said.empty() ? "(nothing)" : said.back();
+        said.clear();
+        return last;
+    }
+    std::vector<std::string> said;
+
+private:
+    static inline Heard* recording_ = nullptr;
+};
+
+using AnnouncementsTest = WindowTest;
+
+TEST_F(AnnouncementsTest, PlacementTellsEachShipOrWhyItWasRefused) {
+    Heard heard;
+    ConfirmSettings();
+    EXPECT_EQ(heard.Last(), "Расставьте корабли на своём поле");
+
+    struct Press {
+        QRadioButton* size;
+        bool horizontal;
+        int row, col;
+        const char* told;
+    };
+    TfmBattle& w = *window;
+    const Press presses[] = {
+        {w.rb4, true, 0, 0, "Четырехпалубный: А1–Г1"},
+        {w.rb4, true, 5, 5, "Нельзя: такие корабли кончились"},
+        {w.rb3, false, 1, 0, "Нельзя: корабли касаются"}, // right under the first ship
+        {w.rb3, false, 0, 4, "Нельзя: корабли касаются"}, // at its end's corner
+        {w.rb3, false, 8, 5, "Нельзя: не помещается"},
+        {w.rb3, true, 5, 8, "Нельзя: не помещается"},
+        {w.rb3, false, 0, 9, "Трехпалубный: К1–К3"},
+        {w.rb1, false, 9, 9, "Однопалубный: К10"},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.told);
+        Click(press.size);
+        Click(press.horizontal ? w.rbG : w.rbV);
+        heard.said.clear();
+        PressMyField(CellCentreX(press.col), CellCentreY(press.row));
+        EXPECT_EQ(heard.Last(), press.told);
+    }
+    // A press off the picture changes nothing and says nothing.
+    PressMyField(-3, 5);
+    EXPECT_TRUE(heard.said.empty());
+
+    // The rest of the fleet; the tenth ship also tells that the battle can begin.
+    const Press rest[] = {
+        {w.rb3, true, 2, 0, "Трехпалубный: А3–В3"},
+        {w.rb2, false, 4, 9, "Двухпалубный: К5–К6"},
+        {w.rb2, true, 4, 0, "Двухпалубный: А5–Б5"},
+        {w.rb2, true, 4, 3, "Двухпалубный: Г5–Д5"},
+        {w.rb1, true, 6, 0, "Однопалубный: А7"},
+        {w.rb1, true, 6, 2, "Однопалубный: В7"},
+        {w.rb1, true, 6, 4, "Однопалубный: Д7. Все корабли расставлены, можно нажать «Играть»"},
+    };
+    for (const Press& press : rest) {
+        Click(press.size);
+        Click(press.horizontal ? w.rbG : w.rbV);
+        heard.said.clear();
+        PressMyField(CellCentreX(press.col), CellCentreY(press.row));
+        EXPECT_EQ(heard.Last(), press.told);
+    }
+    ASSERT_TRUE(w.bbOK->isEnabled());
+
+    Click(w.bbRe);
+    EXPECT_EQ(heard.Last(), "Поле очищено: расставьте корабли заново");
+    Click(w.Auto);
+    EXPECT_EQ(heard.Last(), "Корабли расставлены автоматически, можно нажать «Играть»");
+    Click(w.bbOK);
+    EXPECT_EQ(heard.Last(), "Бой начался. Ваш ход");
+    EXPECT_EQ(window->LastAnnouncement().toStdString(), "Бой начался. Ваш ход");
+}
+
+// What a shot of the computer did, told apart from the code that says it: the cells of the
+// player's ship through the cell, and whether every one of them has been shot at.
+class ComputerShots {
+public:
+    ComputerShots() {
+        SetShotObserver([this](std::int32_t row, std::int32_t col) {
+            shots.push_back({row, col});
+        });
+    }
+    ~ComputerShots() { SetShotObserver({}); }
+
+    // "Компьютер: Е3, ранен; Е4, убит; Ж5, мимо" for the shots since the last call.
+    std::string Told() {
+        std::string text;
+        for (; told_ < shots.size(); ++told_) {
+            const TCell shot = shots[told_];
+            shotAt_.insert({shot.row, shot.col});
+            std::string result = "мимо";
+            if (game.myShips.at(shot.row, shot.col) > 0) {
+                result = "убит";
+                for (const TCell& part : ShipThrough(shot))
+                    if (!shotAt_.count({part.row, part.col}))
+                        result = "ранен";
+            }
+            text += (text.empty() ? "Компьютер: " : "; ") +
+                    CellName(shot.row, shot.col).toStdString() + ", " + result;
+        }
+        return text;
+    }
+    std::vector<TCell> shots;
+
+private:
+    static std::vector<TCell> ShipThrough(TCell cell) {
+        std::vector<TCell> ship{cell};
+        for (std::size_t i = 0; i < ship.size(); ++i)
+            for (const auto [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                const TCell next{ship[i].row + dr, ship[i].col + dc};
+                if (InField(next.row, next.col) && game.myShips.at(next.row, next.col) > 0 &&
+                    std::find_if(ship.begin(), ship.end(), [&](const TCell& c) {
+                        return c.row == next.row && c.col == next.col;
+                    }) == ship.end())
+                    ship.push_back(next);
+            }
+        return ship;
+    }
+    std::set<std::pair<int, int>> shotAt_;
+    std::size_t told_ = 0;
+};
+
+TEST_F(AnnouncementsTest, EveryShotIsToldInOrderAndTheTurnComesBack) {
+    ComputerShots computer;
+    Heard heard;
+    StartBattle(/*playerFirst=*/false);
+    heard.said.clear(); // the placement's messages
+    // The battle's start is told with the computer's opening turn.
+    ASSERT_FALSE(computer.shots.empty());
+    const std::string opening = computer.Told();
+    ASSERT_EQ(window->LastAnnouncement().toStdString(), "Бой начался. " + opening + ". Ваш ход");
+
+    const auto name = [](const TCell& c) { return CellName(c.row, c.col).toStdString(); };
+    const TCell two = CellsHolding(game.cShips, 2).front();
+    ShootAt(two.row, two.col);
+    EXPECT_EQ(heard.Last(), name(two) + ", ранен");
+    // A part already hit is a miss again, as the rules have it.
+    ShootAt(two.row, two.col);
+    EXPECT_EQ(heard.Last(), name(two) + ", мимо. " + computer.Told() + ". Ваш ход");
+    const TCell single = CellsHolding(game.cShips, 1).front();
+    ShootAt(single.row, single.col);
+    EXPECT_EQ(heard.Last(), name(single) + ", убит");
+
+    // Every other cell row by row, until the game ends: each shot is told, then the computer's.
+    bool over = false;
+    for (int r = 0; r < 10 && !over; ++r)
+        for (int c = 0; c < 10 && !over; ++c) {
+            if (game.cShips.at(r, c) < 0)
+                continue; // already hit
+            const bool hit = game.cShips.at(r, c) > 0;
+            ShootAt(r, c);
+            over = !window->cField->isVisible();
+            if (over)
+                break;
+            const std::string told = computer.Told();
+            if (hit)
+                EXPECT_TRUE(heard.Last().rfind(CellName(r, c).toStdString() + ", ", 0) == 0);
+            else
+                EXPECT_EQ(heard.Last(), CellName(r, c).toStdString() + ", мимо. " + told +
+                                            (told.empty() ? "" : ". ") + "Ваш ход");
+        }
+    ASSERT_TRUE(over);
+    // The last shot was told before the winner's box; after it the window has the focus.
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    ASSERT_EQ(heard.said.size(), 2u);
+    EXPECT_EQ(heard.said.back(), "Игра окончена. Новая игра — в меню «Игра»");
+    EXPECT_EQ(QApplication::focusWidget(), window.get());
+}
+
+} // namespace
+} // namespace aquastrel::testing

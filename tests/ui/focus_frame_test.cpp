@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The focus frame shows only while the keyboard is in use, so a mouse player sees each field
+// exactly as its picture; and the review of the player's own field, which the keyboard reaches
+// in a battle after an automatic placement, reads it without ever placing or changing a thing.
+#include "tests/ui/keyboard_testing.h"
+#include "tests/ui/window_fixture.h"
+
+#include <QAccessible>
+
+namespace aquastrel::testing {
+namespace {
+
+QImage ImageOf(const TFieldPicture& picture) {
+    return QImage(picture.Bits(), picture.Width(), picture.Height(), picture.BytesPerLine(),
+                  QImage::Format_RGB888);
+}
+
+class FocusFrameTest : public WindowTest {
+protected:
+    // The window as it is drawn, where the field stands, equals the field's picture bytes.
+    void ExpectFieldsShowTheirPictures(const std::string& after) {
+        SCOPED_TRACE(after);
+        const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        for (TImage* field : {window->myField, window->cField}) {
+            if (!field->isVisible())
+                continue;
+            const QRect at(field->mapTo(window.get(), QPoint(0, 0)), field->size());
+            EXPECT_EQ(shown.copy(at), ImageOf(field->Picture()))
+                << field->objectName().toStdString();
+        }
+    }
+    TImage* Review() const { return window->findChild<TImage*>(QStringLiteral("myFieldReview")); }
+};
+
+TEST_F(FocusFrameTest, AWholeGameByMouseShowsEveryFieldAsItsPicture) {
+    const auto click = [&](QAbstractButton* button) {
+        Click(button);
+        ExpectFieldsShowTheirPictures(button->objectName().toStdString());
+    };
+    click(window->cbF); // the computer moves first
+    click(window->bbOkSet);
+    click(window->rbG);
+    PressMyField(CellCentreX(0), CellCentreY(0));
+    ExpectFieldsShowTheirPictures("a ship placed");
+    click(window->Auto);
+    click(window->bbOK);
+    ASSERT_TRUE(Review()->isVisible());
+    for (int r = 0; r < 10 && window->cField->isVisible(); ++r)
+        for (int c = 0; c < 10 && window->cField->isVisible(); ++c) {
+            ShootAt(r, c);
+            ExpectFieldsShowTheirPictures("a shot at " + CellName(r, c).toStdString());
+        }
+    EXPECT_FALSE(window->cField->isVisible());
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(FocusFrameTest, TheFrameFollowsTheKeyboardAndGoesAtAMousePress) {
+    TfmBattle& w = *window;
+    ConfirmSettings();
+    Click(w.Auto);
+    // "Играть" pressed from the keyboard hides itself: the focus it hands on shows no frame.
+    w.bbOK->setFocus();
+    Key(w, Qt::Key_Space);
+    ASSERT_TRUE(w.cField->hasFocus());
+    EXPECT_FALSE(w.cField->ShowsFocusFrame());
+    Key(w, Qt::Key_Right); // a key on the field
+    EXPECT_TRUE(w.cField->ShowsFocusFrame());
+    // A mouse press anywhere in the window takes it away, even where the focus stays.
+    Press(w.pnFields, {300, 300});
+    Release(w.pnFields, {300, 300});
+    ASSERT_TRUE(w.cField->hasFocus());
+    EXPECT_FALSE(w.cField->ShowsFocusFrame());
+    // Tab and Shift+Tab bring it with the focus.
+    Key(w, Qt::Key_Tab);
+    ASSERT_TRUE(Review()->hasFocus());
+    EXPECT_TRUE(Review()->ShowsFocusFrame());
+    Key(w, Qt::Key_Backtab);
+    ASSERT_TRUE(w.cField->hasFocus());
+    EXPECT_TRUE(w.cField->ShowsFocusFrame());
+    // Focus given by the program alone shows none.
+    w.cField->clearFocus();
+    w.cField->setFocus();
+    EXPECT_FALSE(w.cField->ShowsFocusFrame());
+}
+
+TEST_F(FocusFrameTest, TheReviewReadsTheOwnFieldAndTakesNoPress) {
+    TfmBattle& w = *window;
+    ConfirmSettings();
+    EXPECT_FALSE(Review()->isVisible()); // the field itself takes keys while placing
+    Click(w.Auto);
+    ASSERT_FALSE(w.myField->isEnabled());
+    EXPECT_FALSE(Review()->isVisible()); // no battle yet
+    Click(w.bbOK);
+    ASSERT_TRUE(Review()->isVisible());
+
+    const TCell ship = CellsHolding(game.myShips, 4).front();
+    TabTo(w, Review());
+    MoveTo(w, *Review(), ship.row, ship.col);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(Review());
+    EXPECT_EQ(table->text(QAccessible::Name), QStringLiteral("Ваше поле"));
+    EXPECT_EQ(table->tableInterface()->cellAt(ship.row, ship.col)->text(QAccessible::Name),
+              CellName(ship.row, ship.col) + QStringLiteral(", корабль"));
+
+    // Space and the mouse on it change nothing: the field below refuses presses as before.
+    const Game before = game;
+    Key(w, Qt::Key_Space);
+    PressMyField(CellCentreX(9), CellCentreY(9));
+    EXPECT_TRUE(game.myShips == before.myShips);
+    EXPECT_TRUE(game.myField == before.myField);
+    EXPECT_EQ(game.placedCount, before.placedCount);
+    EXPECT_EQ(w.LastAnnouncement(), QStringLiteral("Бой начался. Ваш ход"));
+}
+
+} // namespace
+} // namespace aquastrel::testing
