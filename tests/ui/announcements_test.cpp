@@ -143,7 +143,7 @@ private:
     static std::vector<TCell> ShipThrough(TCell cell) {
         std::vector<TCell> ship{cell};
         for (std::size_t i = 0; i < ship.size(); ++i)
-            for (const auto [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            for (const auto& [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
                 const TCell next{ship[i].row + dr, ship[i].col + dc};
                 if (InField(next.row, next.col) && game.myShips.at(next.row, next.col) > 0 &&
                     std::find_if(ship.begin(), ship.end(), [&](const TCell& c) {
