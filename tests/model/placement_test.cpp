@@ -193,6 +193,29 @@ TEST_F(PlacementTest, RandomFleetsAreCompleteLegalAndVaried) {
     EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end()) << "reseeds repeat fleets";
 }
 
+// Ships start in every row and every column, the last ones included: a single ship or one
+// across can start in row 10, a single ship or one down in column К.
+TEST_F(PlacementTest, RandomFleetsStartShipsInTheLastRowAndColumn) {
+    game.random.SetClock(RandomSource::CountingClock(7));
+    std::array<int, FieldSize> startsInRow{};
+    std::array<int, FieldSize> startsInColumn{};
+    for (int seed = 0; seed < 200; ++seed) {
+        TBoard board;
+        PlaceFleetAtRandom(board);
+        // Ships never touch, so a ship cell with water above (to the left) starts its ship.
+        for (int r = 0; r < FieldSize; ++r)
+            for (int c = 0; c < FieldSize; ++c)
+                if (board.at(r, c) != 0) {
+                    startsInRow[r] += board.at(r - 1, c) == 0 ? 1 : 0;
+                    startsInColumn[c] += board.at(r, c - 1) == 0 ? 1 : 0;
+                }
+    }
+    for (int i = 0; i < FieldSize; ++i) {
+        EXPECT_GT(startsInRow[i], 0) << "row " << i + 1;
+        EXPECT_GT(startsInColumn[i], 0) << "column " << i + 1;
+    }
+}
+
 TEST_F(PlacementTest, EachCallReseedsFromTheClock) {
     game.random.SetClock([] { return std::uint64_t{42}; });
     TBoard first, second;

@@ -121,6 +121,28 @@ TEST_F(HuntTest, LargestShipFitsLooksForAnOpenRunAcrossTheCellInsideTheField) {
     EXPECT_FALSE(LargestShipFits(5, 8));
 }
 
+// The one open run is the one that starts at the cell itself, along the row or down the column.
+TEST_F(HuntTest, LargestShipFitsARunThatStartsAtTheCell) {
+    struct Case {
+        const char* what;
+        Cells known; // blocks every other run of four across (5, 3)
+        TCell farEnd;
+    };
+    const Case table[] = {
+        {"along the row", {{5, 2}, {4, 3}, {6, 3}}, {5, 6}},
+        {"down the column", {{4, 3}, {5, 2}, {5, 4}}, {8, 3}},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.what);
+        ResetBoards(game.myShips, game.cShips, game.cShots);
+        for (const TCell& k : c.known)
+            game.cShots.at(k.row, k.col) = MissMark;
+        EXPECT_TRUE(LargestShipFits(5, 3));
+        game.cShots.at(c.farEnd.row, c.farEnd.col) = MissMark;
+        EXPECT_FALSE(LargestShipFits(5, 3));
+    }
+}
+
 TEST_F(HuntTest, HitOnAOneCellShipSinksItAtOnceAndTheTurnHuntsOn) {
     Ship(0, 0, 1, orHorizontal);
     game.random.Script({0, 0, 5, 5});
