@@ -308,11 +308,17 @@ void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMa
         bottom = std::max(bottom, row);
         left = std::min(left, col);
         right = std::max(right, col);
-        QAccessibleEvent changed(table->child(index), QAccessible::NameChanged);
-        SendAccessibleEvent(&changed);
     }
     if (bottom < 0)
         return;
+    // The focus cell's new name is told; the others are read afresh when visited. One event per
+    // changed cell would be wasted on Orca, which ignores name changes of cells, and would crowd
+    // its queue: past 50 waiting events it drops such events, the notification's with them.
+    const int focus = FieldCellIndex(field->FocusRow(), field->FocusCol());
+    if (before[static_cast<std::size_t>(focus)] != after[static_cast<std::size_t>(focus)]) {
+        QAccessibleEvent changed(table->child(focus), QAccessible::NameChanged);
+        SendAccessibleEvent(&changed);
+    }
     QAccessibleTableModelChangeEvent model(table, QAccessibleTableModelChangeEvent::DataChanged);
     model.setFirstRow(top);
     model.setLastRow(bottom);

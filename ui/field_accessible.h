@@ -25,7 +25,8 @@ void InstallFieldAccessibility();
 // The events below are made only while someone listens: assistive technology, or the sink set
 // further down.
 //
-// Tells of every cell whose mark differs between the two: its name changed.
+// Tells that the cells whose marks differ between the two changed (one event for the box around
+// them), and the new name of the focus cell if it is one of them.
 void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMarks& after);
 // Tells that the field's focus cell has the focus.
 void AnnounceFocusCell(TImage* field);

@@ -136,9 +136,12 @@ class Player:
     def enter_field(self, key, field, row, col, marks=MARK):
         """Tab or Shift+Tab into a field: its name once, then the focus cell alone."""
         self.key(key)
+        start = self.speech.mark
         self.speech.wait(f'"{field}"', lambda u: u.startswith(field))
         mark = self.speech.wait(f"the focus cell {name(row, col)}",
                                 lambda u: (lambda m: m and m.groups())(CELL.match(u)))
+        named = [u for u in self.speech.said[start:self.speech.mark] if field in u]
+        check(len(named) == 1, f"entering {field} said its name {len(named)} times")
         check(mark[0] == name(row, col), f"entering {field} read {mark[0]}")
         check(re.fullmatch(marks, mark[1]), f"{mark[0]} read {mark[1]}")
         return mark[1]
@@ -290,6 +293,59 @@ def start(env, work):
     return children
 
 
+SIZE = re.compile(r"^(Четырехпалубный|Двухпалубный|Трехпалубный|Однопалубный)\.$")
+
+
+def place_the_rest(player, speech):
+    """The other eight ships by hand, upright, each size chosen with Tab and the arrows: the
+    tenth tells that the fleet stands and "Играть" is ready."""
+    ships = {(r, 0) for r in range(4)} | {(0, 2), (1, 2)}
+    at = [1, 0]
+
+    def mark(row, col):
+        return "корабль" if (row, col) in ships else "вода"
+
+    def go(row, col):
+        while at != [row, col]:
+            if at[1] != col:
+                key = "Right" if col > at[1] else "Left"
+                at[1] += 1 if col > at[1] else -1
+            else:
+                key = "Down" if row > at[0] else "Up"
+                at[0] += 1 if row > at[0] else -1
+            player.cell(key, at[0], at[1], mark(*at))
+
+    def choose(size):
+        player.key("Tab")
+        for _ in range(5):
+            said = speech.wait("a ship's size", lambda u: (lambda m: m and m.group(1))(SIZE.match(u)))
+            state = speech.wait("its state", lambda u: u.endswith("radio button") and u)
+            if said == size:
+                break
+            player.key("Down")
+        else:
+            fail(f"the arrows never reached {size}")
+        if state.startswith("not"):
+            player.press("space", '"selected"', lambda u: u.startswith("selected"))
+        player.enter_field("shift+Tab", "Ваше поле", at[0], at[1], mark(*at))
+
+    plan = [("Трехпалубный", 3, 0, 4), ("Трехпалубный", 3, 0, 6), ("Двухпалубный", 2, 0, 8),
+            ("Двухпалубный", 2, 5, 0), ("Однопалубный", 1, 5, 2), ("Однопалубный", 1, 5, 4),
+            ("Однопалубный", 1, 5, 6), ("Однопалубный", 1, 5, 8)]
+    for i, (size, length, row, col) in enumerate(plan):
+        if i == 0 or plan[i - 1][0] != size:
+            choose(size)
+        go(row, col)
+        told = player.note("space", rf"^{size}: ")
+        expected = f"{size}: {name(row, col)}"
+        if length > 1:
+            expected += f"–{name(row + length - 1, col)}"
+        if i == len(plan) - 1:
+            expected += ". Все корабли расставлены, можно нажать «Играть»"
+        check(told == expected, f"the ship was told as {told!r}, not {expected!r}")
+        ships |= {(row + k, col) for k in range(length)}
+
+
 def play(player, speech):
     # The settings: the computer moves first.
     speech.wait('the first focus, "Делать первый ход"', lambda u: "Делать первый ход" in u)
@@ -315,6 +371,7 @@ def play(player, speech):
     player.cell("End", 9, 9, "вода")
     player.cell("ctrl+Home", 0, 0, "корабль")
     player.cell("Down", 1, 0, "корабль")
+    place_the_rest(player, speech)
 
     # Again from an empty field, then the whole fleet at random.
     player.tab_to("Заново")

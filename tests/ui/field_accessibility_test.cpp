@@ -156,7 +156,7 @@ public:
         changed.clear();
         changeEvents = 0;
         focused.clear();
-        tableChanges = 0;
+        boxes.clear();
         said.clear();
     }
 
@@ -164,16 +164,19 @@ public:
     std::map<std::string, std::string> changed;
     int changeEvents = 0;
     std::vector<std::string> focused; // the focus cell's name, with its mark
-    int tableChanges = 0;
-    std::vector<std::string> said; // the notifications, in order
+    std::vector<QRect> boxes;         // the cells told changed together: columns across, rows down
+    std::vector<std::string> said;    // the notifications, in order
 
 private:
     static void Record(QAccessibleEvent* event) {
         QAccessibleInterface* iface = event->accessibleInterface();
         if (!recording_)
             return;
-        if (event->type() == QAccessible::TableModelChanged)
-            ++recording_->tableChanges;
+        if (event->type() == QAccessible::TableModelChanged) {
+            const auto* model = static_cast<QAccessibleTableModelChangeEvent*>(event);
+            recording_->boxes.push_back(QRect(QPoint(model->firstColumn(), model->firstRow()),
+                                              QPoint(model->lastColumn(), model->lastRow())));
+        }
         if (!iface)
             return;
         if (iface->role() == QAccessible::Notification) {
@@ -200,41 +203,44 @@ private:
 TEST_F(AccessibilityTest, ChangedCellsAndTheMovingFocusCellAreAnnounced) {
     StartBattle();
     Announcements heard;
-    const std::vector<TCell> single = CellsHolding(game.cShips, 1);
-    const TCell hit = single.front();
-    ShootAt(hit.row, hit.col);
-    // The one-deck ship sinks at once and is ringed with dots: exactly those cells are told.
-    const auto key = [](const TCell& s) {
-        return "Поле компьютера " + CellName(s.row, s.col).toStdString();
-    };
-    std::map<std::string, std::string> expected{{key(hit), "убит"}};
-    for (const TCell& s : RingOf({hit}, game.cShips))
-        expected[key(s)] = "мимо";
-    EXPECT_EQ(heard.changed, expected);
-    EXPECT_EQ(heard.changeEvents, static_cast<int>(expected.size()));
-    EXPECT_EQ(heard.tableChanges, 1);
-
-    heard.Clear();
-    window->cField->clearFocus();
     window->cField->setFocus();
     QCoreApplication::processEvents();
-    heard.said.clear();
+    EXPECT_EQ(heard.focused, (std::vector<std::string>{"А1, вода"}));
     Key(*window, Qt::Key_Right);
     Key(*window, Qt::Key_Left);
     Key(*window, Qt::Key_Left); // at the edge: no move, nothing said
-    const std::string a1 = "А1, " + Description(window->cField, 0, 0);
-    const std::string b1 = "Б1, " + Description(window->cField, 0, 1);
-    EXPECT_EQ(heard.focused, (std::vector<std::string>{a1, b1, a1}));
+    EXPECT_EQ(heard.focused, (std::vector<std::string>{"А1, вода", "Б1, вода", "А1, вода"}));
     EXPECT_EQ(Of(window->cField)->focusChild(), Cell(window->cField, 0, 0));
     EXPECT_TRUE(Cell(window->cField, 0, 0)->state().focused);
     EXPECT_FALSE(Cell(window->cField, 0, 1)->state().focused);
 
-    // A new game clears the marks: every cell that had one is told it is water again.
+    // A one-deck ship shot from the keyboard sinks and is ringed with dots: the box around those
+    // cells is told changed, and the focus cell's new name.
+    const TCell hit = CellsHolding(game.cShips, 1).front();
+    MoveTo(*window, *window->cField, hit.row, hit.col);
+    heard.Clear();
+    Key(*window, Qt::Key_Space);
+    const std::string key = "Поле компьютера " + CellName(hit.row, hit.col).toStdString();
+    EXPECT_EQ(heard.changed, (std::map<std::string, std::string>{{key, "убит"}}));
+    EXPECT_EQ(heard.changeEvents, 1);
+    ASSERT_EQ(heard.boxes.size(), 1u);
+    QRect ring;
+    for (const TCell& s : RingOf({hit}, game.cShips))
+        ring |= QRect(s.col, s.row, 1, 1);
+    EXPECT_EQ(heard.boxes[0], ring);
+
+    // A shot elsewhere leaves the focus cell as it was: only the box is told.
+    const TCell water = CellsHolding(game.cShips, 0).back();
+    heard.Clear();
+    ShootAt(water.row, water.col);
+    EXPECT_TRUE(heard.changed.empty());
+    EXPECT_GE(heard.boxes.size(), 1u); // the computer's shots change the player's field too
+
+    // A new game clears the marks of both fields.
     heard.Clear();
     window->N2->trigger();
-    EXPECT_EQ(heard.changed.size(), expected.size() + 20); // plus the player's fleet
-    for (const auto& [name, description] : heard.changed)
-        EXPECT_EQ(description, "вода") << name;
+    EXPECT_EQ(heard.boxes.size(), 2u);
+    EXPECT_EQ(heard.changed, (std::map<std::string, std::string>{{key, "вода"}}));
 }
 
 TEST_F(AccessibilityTest, ControlsAreNamedByTheirCaptionsWithoutAcceleratorMarks) {
