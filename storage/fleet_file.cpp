@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -79,10 +80,16 @@ std::string ShownToken(std::string_view token) {
     return shown;
 }
 
+// The full path as the system writes it (on Windows with its own separators), in UTF-8 like the
+// name given: a path made from a plain string would take the bytes in the ANSI code page there.
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(path, ec);
-    return ec ? path : full.lexically_normal().string();
+    const std::filesystem::path full =
+        std::filesystem::absolute(std::u8string(path.begin(), path.end()), ec);
+    if (ec)
+        return path;
+    const std::u8string text = full.lexically_normal().u8string();
+    return {text.begin(), text.end()};
 }
 
 GameError FileError(const char* what, const std::string& path, const std::system_error& e) {

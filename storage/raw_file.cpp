@@ -131,6 +131,8 @@ int InOutCode(int err) {
 int InOutCode(const std::error_code& error) {
     if (error == NotRegularFile())
         return 5;
+    if (const auto* own = dynamic_cast<const SystemCategory*>(&error.category()))
+        return own->InOutCode(error.value());
     return error.category() == std::generic_category() ? InOutCode(error.value()) : 0;
 }
 

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The raw file steps the saved data needs. This header and raw_file.cpp are the same on every
 // system; the system calls behind them are in one source per system, chosen at build time
-// (raw_file_posix.cpp). Every failed step raises std::system_error: an errno value in the
-// generic category (a system with codes of its own maps them to those), or NotRegularFile() for
-// something that is not a plain file. Callers turn it into their own message.
+// (raw_file_posix.cpp, raw_file_win32.cpp). Every failed step raises std::system_error: an errno
+// value in the generic category, a number of the system's own SystemCategory where its numbers
+// are not errno values (Windows), or NotRegularFile() for something that is not a plain file.
+// Callers turn it into their own message.
 //
 // Nothing here can block: a FIFO, a device or a socket under the name is refused at once.
 #pragma once
@@ -19,6 +20,13 @@ namespace aquastrel::raw {
 
 // The error of a name that leads to a FIFO, a device or a socket: "Not a regular file".
 std::error_code NotRegularFile();
+
+// The category of a system's own error numbers, which also says which run-time code of the
+// statistics file each of them has (0 for none).
+class SystemCategory : public std::error_category {
+public:
+    virtual int InOutCode(int code) const = 0;
+};
 
 // True when the name leads (through links) to something that is not a directory.
 bool IsFile(const std::string& name);

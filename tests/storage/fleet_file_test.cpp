@@ -10,17 +10,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
+#include <system_error>
+#ifndef _WIN32
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
-#include <system_error>
 #include <unistd.h>
+#endif
 
 namespace aquastrel {
 namespace {
@@ -28,6 +30,7 @@ namespace {
 using testing::StorageTest;
 namespace fs = std::filesystem;
 
+using testing::FullPath;
 using testing::MessageOf;
 
 TEST_F(StorageTest, SavedFleetLoadsBackTheSameBoard) {
@@ -65,6 +68,8 @@ TEST_F(StorageTest, LoadedUnixTextReadsLikeTheGamesOwn) {
     EXPECT_EQ(board, expected);
 }
 
+#ifndef _WIN32
+// The system's texts and separators; Windows has its own (fleet_file_win32_test.cpp).
 TEST_F(StorageTest, OpenFailuresNameTheFullPath) {
     fs::create_directory("folder");
     const std::string here = fs::current_path().string();
@@ -96,6 +101,7 @@ TEST_F(StorageTest, CreateFailuresNameTheFullPath) {
                   "Cannot create file \"" + here + "/" + path + "\". " + reason);
     EXPECT_EQ(ReadBytes("locked.btl"), "old");
 }
+#endif
 
 std::size_t FullDisk(const void*, std::size_t, const raw::WriteStep&) {
     throw std::system_error(ENOSPC, std::generic_category());
@@ -104,10 +110,10 @@ std::size_t FullDisk(const void*, std::size_t, const raw::WriteStep&) {
 TEST_F(StorageTest, FailedWriteIsACreateFailure) {
     raw::seams.write = FullDisk;
     EXPECT_EQ(MessageOf([] { WriteFleetFile("game.btl", "=1 \r\n"); }),
-              "Cannot create file \"" + fs::current_path().string() +
-                  "/game.btl\". No space left on device");
+              "Cannot create file \"" + FullPath("game.btl") + "\". No space left on device");
 }
 
+#ifndef _WIN32
 // A FIFO, a device or a socket is refused at once, loading and saving alike; nothing waits on a
 // writer or a reader, and nothing is read from a device that never ends.
 TEST_F(StorageTest, NotRegularFilesAreRefusedWithoutWaiting) {
@@ -146,20 +152,22 @@ TEST_F(StorageTest, NotRegularFilesAreRefusedWithoutWaiting) {
         EXPECT_EQ(fs::is_character_file(device), names.count(device) == 1) << device;
     EXPECT_EQ(Entries(), names);
 }
+#endif
 
 TEST_F(StorageTest, FleetFileOverOneMebibyteIsRefusedBeforeReading) {
-    const std::string here = fs::current_path().string() + "/";
     std::string largest(FleetFileLimit, ' ');
     largest.replace(0, 5, "=4 \r\n");
     WriteBytes("largest.btl", largest);
     EXPECT_EQ(ReadFleetFile("largest.btl"), largest);
     WriteBytes("larger.btl", largest + " ");
     EXPECT_EQ(MessageOf([] { ReadFleetFile("larger.btl"); }),
-              "Cannot open file \"" + here + "larger.btl\". File too large");
+              "Cannot open file \"" + FullPath("larger.btl") + "\". File too large");
+#ifndef _WIN32 // there a sparse file needs asking for (fleet_file_win32_test.cpp)
     std::ofstream("huge.btl").close();
     fs::resize_file("huge.btl", std::uintmax_t{1} << 32); // sparse: nothing to write
     EXPECT_EQ(MessageOf([] { ReadFleetFile("huge.btl"); }),
-              "Cannot open file \"" + here + "huge.btl\". File too large");
+              "Cannot open file \"" + FullPath("huge.btl") + "\". File too large");
+#endif
 }
 
 // A save that fails part-way, as on a full disk, leaves the old file exactly as it was, and no
@@ -180,8 +188,8 @@ TEST_F(StorageTest, FailedSaveKeepsTheOldFileWhole) {
                 return put;
             };
             EXPECT_EQ(MessageOf([] { WriteFleetFile("game.btl", std::string(4096, '=')); }),
-                      "Cannot create file \"" + fs::current_path().string() +
-                          "/game.btl\". No space left on device");
+                      "Cannot create file \"" + FullPath("game.btl") +
+                          "\". No space left on device");
             raw::seams = {};
             if (withOldFile) {
                 EXPECT_EQ(ReadBytes("game.btl"), old);
@@ -194,6 +202,7 @@ TEST_F(StorageTest, FailedSaveKeepsTheOldFileWhole) {
     }
 }
 
+#ifndef _WIN32
 // A link stays a link and its target gets the new text; the old file's permissions carry over.
 TEST_F(StorageTest, SaveWritesThroughLinksAndKeepsPermissions) {
     fs::create_directory("real");
@@ -218,6 +227,7 @@ TEST_F(StorageTest, SaveWritesThroughLinksAndKeepsPermissions) {
         inReal.insert(entry.path().filename().string());
     EXPECT_EQ(inReal, (std::set<std::string>{"game.btl", "new.btl"}));
 }
+#endif
 
 } // namespace
 } // namespace aquastrel

@@ -13,8 +13,10 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace aquastrel {
 namespace {
@@ -126,6 +128,10 @@ TEST_F(StorageTest, DirectoryNamedLikeTheFileReadsAsNoneAndCannotBeUpdated) {
     EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
 }
 
+#ifndef _WIN32
+// POSIX permissions, FIFOs, device nodes and links; the Windows twins are in
+// stats_file_win32_test.cpp.
+
 // The new file replaces the old one under the same permissions, as rewriting it in place would.
 TEST_F(StorageTest, UpdateKeepsThePermissionsOfTheFile) {
     WriteBytes(StatsFileName, std::string(800, '\0'));
@@ -181,6 +187,7 @@ TEST_F(StorageTest, UpdateWritesThroughALink) {
     EXPECT_EQ(Entries(), (std::set<std::string>{StatsFileName, "keep"}));
     EXPECT_EQ(std::distance(fs::directory_iterator("keep"), fs::directory_iterator()), 1);
 }
+#endif
 
 } // namespace
 } // namespace aquastrel

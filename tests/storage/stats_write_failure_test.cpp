@@ -79,10 +79,14 @@ TEST_P(StatsWriteFailure, OldFileStaysWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, StatsWriteFailure,
-                         ::testing::Values(WriteFailure{0, ENOSPC, 101, "Disk full"},
-                                           WriteFailure{300, EDQUOT, 101, "Disk full"},
-                                           WriteFailure{799, EFBIG, EFBIG, "I/O error 27"}));
+const WriteFailure writeFailures[] = {
+    {0, ENOSPC, 101, "Disk full"},
+#ifdef EDQUOT
+    {300, EDQUOT, 101, "Disk full"},
+#endif
+    {799, EFBIG, EFBIG, "I/O error 27"},
+};
+INSTANTIATE_TEST_SUITE_P(, StatsWriteFailure, ::testing::ValuesIn(writeFailures));
 
 TEST_F(StorageTest, ShortWritesAreCarriedOn) {
     raw::seams.write = TrickleWrite;
@@ -94,9 +98,12 @@ TEST_F(StorageTest, ShortWritesAreCarriedOn) {
 
 TEST(StatsErrorCodes, ErrnoMapsToTheRunTimeCode) {
     const std::pair<int, int> table[] = {
-        {ENOENT, 2},   {ENOTDIR, 3},  {ENAMETOOLONG, 3}, {EINVAL, 3}, {EMFILE, 4},
-        {ENFILE, 4},   {EACCES, 5},   {EPERM, 5},        {EISDIR, 5}, {EROFS, 5},
-        {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 0},        {EXDEV, 0},  {EIO, 0}};
+        {ENOENT, 2},   {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {EINVAL, 3}, {EMFILE, 4},   {ENFILE, 4},
+        {EACCES, 5},   {EPERM, 5},   {EISDIR, 5},       {EROFS, 5},  {ENOSPC, 101},
+#ifdef EDQUOT
+        {EDQUOT, 101},
+#endif
+        {EFBIG, 0},    {EXDEV, 0},   {EIO, 0}};
     for (auto [err, code] : table)
         EXPECT_EQ(raw::InOutCode(err), code) << "errno " << err;
     // A system code that collides with a run-time code keeps its own number in the message.

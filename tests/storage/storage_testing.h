@@ -13,12 +13,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 namespace aquastrel::testing {
 
@@ -35,10 +38,16 @@ protected:
     void SetUp() override {
         ResetState();
         home_ = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "aquastrel-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        // A name no other test has: create_directory makes it only where nothing has it yet.
+        std::random_device random;
+        for (int attempt = 0;; ++attempt) {
+            ASSERT_LT(attempt, 100) << "no scratch folder can be made";
+            dir_ = std::filesystem::temp_directory_path() /
+                   ("aquastrel-" + std::to_string(random()) + std::to_string(random()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(dir_, ec))
+                break;
+        }
         std::filesystem::current_path(dir_);
     }
     void TearDown() override {
@@ -97,6 +106,12 @@ template <typename Step> int InOutCodeOf(Step step) {
     return 0;
 }
 
+// The full path of a name in the working directory, as the game's messages write it.
+inline std::string FullPath(const std::string& name) {
+    return (std::filesystem::current_path() / name).string();
+}
+
+#ifndef _WIN32
 // Ends the test process when the test is still running after the given seconds, so that a file
 // step that blocks fails the test at once instead of hanging the suite.
 class FailAfter {
@@ -115,6 +130,7 @@ inline bool MakeDevice(const char* name, unsigned minor) {
         return false;
     return ::mknod(name, S_IFCHR | 0666, ::makedev(1, minor)) == 0;
 }
+#endif
 
 // A legal fleet of ten ships, no two touching.
 inline TBoard SampleFleet() {

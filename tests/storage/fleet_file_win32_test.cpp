@@ -1,0 +1,139 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Fleet files on Windows: UTF-8 names that are not ASCII, device names, files over 4 GiB, files
+// held open by others, and the messages Windows gives.
+#include "model/errors.h"
+#include "storage/fleet_file.h"
+#include "storage/raw_file.h"
+#include "storage_testing.h"
+#include "win32_testing.h"
+
+#include <gtest/gtest.h>
+
+#include <winioctl.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace aquastrel {
+namespace {
+
+using testing::FullPathU8;
+using testing::MessageOf;
+using testing::NamesIn;
+using testing::StorageTest;
+using testing::U8;
+using testing::WindowsText;
+namespace fs = std::filesystem;
+
+// Cyrillic names, of the file and of its folder, are saved and read back under those names,
+// whatever the ANSI code page, and a message names them in UTF-8.
+TEST_F(StorageTest, CyrillicNamesAreSavedAndReadBackUnderTheirNames) {
+    const std::string fleet = BuildFleetText(testing::SampleFleet());
+    fs::create_directory(U8("Игры"));
+    for (const std::string name : {"флот.btl", "Игры/флот.btl", "Игры\\Морской бой.btl"}) {
+        SCOPED_TRACE(name);
+        WriteFleetFile(name, fleet);
+        EXPECT_TRUE(fs::is_regular_file(U8(name)));
+        EXPECT_EQ(ReadFleetFile(name), fleet);
+    }
+    EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{"флот.btl", "Игры"}));
+    EXPECT_EQ(NamesIn(U8("Игры")), (std::set<std::string>{"флот.btl", "Морской бой.btl"}));
+    EXPECT_EQ(MessageOf([] { ReadFleetFile("Игры/нет.btl"); }),
+              "Cannot open file \"" + FullPathU8("Игры\\нет.btl") + "\". " +
+                  WindowsText(ERROR_FILE_NOT_FOUND));
+}
+
+// Windows' own texts, and the path with its separators.
+TEST_F(StorageTest, FailuresNameTheFullPathAsWindowsWritesIt) {
+    fs::create_directory("folder");
+    WriteBytes("locked.btl", "old");
+    ASSERT_TRUE(testing::SetAttributes("locked.btl", FILE_ATTRIBUTE_READONLY));
+    struct Case {
+        const char* path;
+        const char* shown;
+        DWORD error;
+    };
+    const Case opens[] = {
+        {"missing.btl", "missing.btl", ERROR_FILE_NOT_FOUND},
+        {"folder/../missing.btl", "missing.btl", ERROR_FILE_NOT_FOUND},
+        {"nowhere/game.btl", "nowhere\\game.btl", ERROR_PATH_NOT_FOUND},
+        {"folder", "folder", ERROR_ACCESS_DENIED},
+    };
+    for (const Case& c : opens)
+        EXPECT_EQ(MessageOf([&] { ReadFleetFile(c.path); }),
+                  "Cannot open file \"" + FullPathU8(c.shown) + "\". " + WindowsText(c.error))
+            << c.path;
+    const Case creates[] = {
+        {"nowhere/game.btl", "nowhere\\game.btl", ERROR_PATH_NOT_FOUND},
+        {"folder", "folder", ERROR_ACCESS_DENIED},
+        {"locked.btl", "locked.btl", ERROR_ACCESS_DENIED},
+    };
+    for (const Case& c : creates)
+        EXPECT_EQ(MessageOf([&] { WriteFleetFile(c.path, "=1 \r\n"); }),
+                  "Cannot create file \"" + FullPathU8(c.shown) + "\". " + WindowsText(c.error))
+            << c.path;
+    EXPECT_EQ(ReadBytes("locked.btl"), "old");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"folder", "locked.btl"}));
+}
+
+// A device name, in the folder or in the device namespace, is refused before anything opens it:
+// nothing waits on a console or a port, and a save to NUL is not a save that went well.
+TEST_F(StorageTest, DeviceNamesAreRefusedAtOnce) {
+    for (const std::string name : {"NUL", "nul", "CON", "COM1", "LPT1", "\\\\.\\NUL", "\\\\.\\COM1",
+                                   "\\\\.\\pipe\\aquastrel-none"}) {
+        SCOPED_TRACE(name);
+        const std::string loaded = MessageOf([&] { ReadFleetFile(name); });
+        EXPECT_TRUE(loaded.starts_with("Cannot open file \"")) << loaded;
+        EXPECT_TRUE(loaded.ends_with("\". Not a regular file")) << loaded;
+        const std::string saved = MessageOf([&] { WriteFleetFile(name, "=1 \r\n"); });
+        EXPECT_TRUE(saved.starts_with("Cannot create file \"")) << saved;
+        EXPECT_TRUE(saved.ends_with("\". Not a regular file")) << saved;
+    }
+    EXPECT_TRUE(Entries().empty());
+}
+
+// A size past 32 bits is not taken for its low part: 4 GiB + 100 bytes is not 100 bytes.
+TEST_F(StorageTest, FleetFileOver4GiBIsRefusedBeforeReading) {
+    const std::uint64_t size = (std::uint64_t{1} << 32) + 100;
+    {
+        const HANDLE file = ::CreateFileW(L"huge.btl", GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        // Sparse where the file system can, so that nothing is written or reserved.
+        DWORD returned = 0;
+        (void)::DeviceIoControl(file, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+        LARGE_INTEGER end{};
+        end.QuadPart = static_cast<LONGLONG>(size);
+        EXPECT_TRUE(::SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && ::SetEndOfFile(file));
+        ::CloseHandle(file);
+    }
+    ASSERT_EQ(fs::file_size("huge.btl"), size);
+    EXPECT_EQ(MessageOf([] { ReadFleetFile("huge.btl"); }),
+              "Cannot open file \"" + FullPathU8("huge.btl") + "\". File too large");
+}
+
+// The game's own open file does not stop a save over it; another program's handle that forbids
+// deleting does, and then the old file stays and no temporary is left behind.
+TEST_F(StorageTest, FilesHeldOpenAreReplacedOnlyWhereTheHolderAllows) {
+    WriteBytes("game.btl", "old");
+    {
+        raw::File reading = raw::File::OpenRead("game.btl");
+        WriteFleetFile("game.btl", "=1 \r\n");
+        EXPECT_EQ(ReadBytes("game.btl"), "=1 \r\n");
+    }
+    for (const DWORD share : {DWORD{0}, DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE}}) {
+        SCOPED_TRACE(share);
+        const testing::HeldOpen held("game.btl", share);
+        ASSERT_TRUE(held.IsOpen());
+        const std::string message = MessageOf([] { WriteFleetFile("game.btl", "=2 \r\n"); });
+        EXPECT_TRUE(message.starts_with("Cannot create file \"" + FullPathU8("game.btl") + "\". "))
+            << message;
+        EXPECT_EQ(Entries(), std::set<std::string>{"game.btl"});
+    }
+    EXPECT_EQ(ReadBytes("game.btl"), "=1 \r\n");
+}
+
+} // namespace
+} // namespace aquastrel
