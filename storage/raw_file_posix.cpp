@@ -363,10 +363,10 @@ void Replacement::Commit(const void* buffer, std::size_t n) {
         s.file.Write(buffer, n);
         s.file.Sync();
     }
-    s.file.Close();
     if (::renameat(s.folder.Fd(), s.temporary.c_str(), s.folder.Fd(), s.leaf.c_str()) != 0)
         FailWithErrno();
     s.temporary.clear(); // in place now: nothing left to remove
+    s.file.Close();
     s.folder.Sync();
 }
 
