@@ -40,6 +40,9 @@ struct Seams {
     // When set, each write of file bytes goes through it instead of the system's write, which
     // it is handed; it returns how many bytes it wrote or raises std::system_error.
     std::function<std::size_t(const void* bytes, std::size_t n, const WriteStep& system)> write;
+    // When false, every temporary is made under its name from the start, as where the system
+    // has no unnamed files.
+    bool unnamedTemporaries = true;
 };
 extern Seams seams;
 

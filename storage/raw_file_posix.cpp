@@ -221,6 +221,8 @@ struct Replacement::State {
     // A new file with no name in the folder: 0, or the errno of the failure.
     int MakeUnnamed() {
 #ifdef O_TMPFILE
+        if (!seams.unnamedTemporaries)
+            return EOPNOTSUPP;
         const int fd = OpenRetrying(folder.Fd(), ".", O_TMPFILE | O_WRONLY, 0666);
         if (fd < 0)
             return errno;

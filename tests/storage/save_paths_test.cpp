@@ -25,7 +25,7 @@ namespace {
 using testing::Image;
 using testing::InOutCodeOf;
 using testing::MessageOf;
-using testing::StorageTest;
+class SavePaths : public testing::EitherTemporary {};
 namespace fs = std::filesystem;
 
 ino_t Inode(const std::string& name) {
@@ -60,7 +60,7 @@ enum class Kept { File, ReadOnlyFile, Folder, Link };
 
 // A user's "<name>.tmp", whatever it is, is none of the save's business: it survives every save
 // byte for byte, and the save still goes the normal way (a new file renamed over the old one).
-TEST_F(StorageTest, UsersTemporaryNamedFilesSurviveEverySave) {
+TEST_P(SavePaths, UsersTemporaryNamedFilesSurviveEverySave) {
     WriteBytes("elsewhere", "a file the link leads to");
     for (const std::string name : {"x.btl", StatsFileName}) {
         for (const Kept kept : {Kept::File, Kept::ReadOnlyFile, Kept::Folder, Kept::Link}) {
@@ -111,7 +111,7 @@ TEST_F(StorageTest, UsersTemporaryNamedFilesSurviveEverySave) {
 
 // Names up to the longest a folder takes and paths up to the longest the system takes save the
 // normal way, through a short temporary name.
-TEST_F(StorageTest, LongNamesAndLongPathsSaveTheNormalWay) {
+TEST_P(SavePaths, LongNamesAndLongPathsSaveTheNormalWay) {
     const std::string fleet = BuildFleetText(testing::SampleFleet());
     for (const std::size_t length : {252u, 255u}) {
         const std::string name = std::string(length - 4, 'n') + ".btl";
@@ -147,7 +147,7 @@ TEST_F(StorageTest, LongNamesAndLongPathsSaveTheNormalWay) {
 
 // Where no new file can be made for want of inodes, the save fails with the disk's error and
 // the old file stays as it was; it is never overwritten in place.
-TEST_F(StorageTest, NoFreeInodesIsACleanErrorNeverAnInPlaceSave) {
+TEST_P(SavePaths, NoFreeInodesIsACleanErrorNeverAnInPlaceSave) {
     // The folder and the two old files take the three inodes.
     testing::RunOnOwnTmpfs("disk", "size=1m,nr_inodes=3", [] {
         WriteBytes(StatsFileName, Image(Marked()));
@@ -168,7 +168,7 @@ TEST_F(StorageTest, NoFreeInodesIsACleanErrorNeverAnInPlaceSave) {
 
 // An f1.stt on a read-only file system cannot be read (the game opens it for reading and
 // writing) nor updated; a fleet file there cannot be saved. Each is a clean error.
-TEST_F(StorageTest, ReadOnlyFileSystemRefusesTheStatsFileAndSaves) {
+TEST_P(SavePaths, ReadOnlyFileSystemRefusesTheStatsFileAndSaves) {
     testing::RunOnOwnTmpfs("disk", "size=1m", [] {
         WriteBytes(StatsFileName, Image(Marked()));
         WriteBytes("x.btl", "old");
@@ -186,7 +186,7 @@ TEST_F(StorageTest, ReadOnlyFileSystemRefusesTheStatsFileAndSaves) {
 
 // In a folder that forbids new files the save goes in place, but only once the disk has room for
 // the new text: on a full disk the old bytes stay.
-TEST_F(StorageTest, InPlaceSaveOnAFullDiskKeepsTheOldBytes) {
+TEST_P(SavePaths, InPlaceSaveOnAFullDiskKeepsTheOldBytes) {
     testing::RunOnOwnTmpfs("disk", "size=64k,uid=65534,gid=65534,mode=0755", [] {
         ASSERT_TRUE(testing::DropToNobody());
         const std::string old = BuildFleetText(testing::SampleFleet());
@@ -212,6 +212,8 @@ TEST_F(StorageTest, InPlaceSaveOnAFullDiskKeepsTheOldBytes) {
         EXPECT_EQ(Entries("."), (std::set<std::string>{"filler", "x.btl"}));
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(, SavePaths, ::testing::Bool(), testing::TemporaryKind);
 
 } // namespace
 } // namespace aquastrel

@@ -17,7 +17,7 @@ namespace aquastrel {
 namespace {
 
 using testing::Image;
-using testing::StorageTest;
+class KilledUpdates : public testing::EitherTemporary {};
 
 StatsGrid Decoded(const std::string& image) {
     std::array<std::uint8_t, StatsFileBytes> bytes{};
@@ -31,7 +31,7 @@ bool IsTemporary(const std::string& name) {
     return name.size() > head.size() + 4 && name.starts_with(head) && name.ends_with(".tmp");
 }
 
-TEST_F(StorageTest, KilledUpdatesLeaveTheOldOrTheNewFileAndOneStrayAtMost) {
+TEST_P(KilledUpdates, LeaveTheOldOrTheNewFileAndOneStrayAtMost) {
     testing::FailAfter guard(100);
     const TBoard fleet = testing::SampleFleet();
     WriteBytes(StatsFileName, Image(StatsGrid{}));
@@ -74,6 +74,8 @@ TEST_F(StorageTest, KilledUpdatesLeaveTheOldOrTheNewFileAndOneStrayAtMost) {
     RecordProperty("finished", finished);
     RecordProperty("strays", strays);
 }
+
+INSTANTIATE_TEST_SUITE_P(, KilledUpdates, ::testing::Bool(), testing::TemporaryKind);
 
 } // namespace
 } // namespace aquastrel

@@ -78,6 +78,19 @@ protected:
     std::filesystem::path dir_;
 };
 
+// The same cases with each kind of temporary a save may make: unnamed (O_TMPFILE) where the
+// system has it, and named from the start as where it has not.
+class EitherTemporary : public StorageTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        StorageTest::SetUp();
+        raw::seams.unnamedTemporaries = GetParam();
+    }
+};
+inline std::string TemporaryKind(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "Unnamed" : "Named";
+}
+
 // The bytes of the statistics file that holds these values.
 inline std::string Image(const StatsGrid& stats) {
     const auto bytes = EncodeStats(stats);

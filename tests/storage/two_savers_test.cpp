@@ -18,7 +18,7 @@ namespace aquastrel {
 namespace {
 
 using testing::Image;
-using testing::StorageTest;
+class TwoSavers : public testing::EitherTemporary {};
 
 // A statistics image of its own for each saver.
 StatsGrid Own(int saver) {
@@ -68,7 +68,7 @@ std::size_t TemporariesOf(pid_t pid, const std::set<std::string>& entries) {
     return count;
 }
 
-TEST_F(StorageTest, TwoCopiesSavingTogetherNeverFailAndNeverShowAPartialFile) {
+TEST_P(TwoSavers, TwoCopiesSavingTogetherNeverFailAndNeverShowAPartialFile) {
     testing::FailAfter guard(100);
     constexpr int Rounds = 1000;
     WriteBytes(StatsFileName, Image(StatsGrid{}));
@@ -102,7 +102,7 @@ TEST_F(StorageTest, TwoCopiesSavingTogetherNeverFailAndNeverShowAPartialFile) {
 // over its start-up and its saves. After each kill the file is one of the complete images, and
 // the killed copy left at most the one temporary it was writing (the steady copy's own may be
 // seen on its way into place).
-TEST_F(StorageTest, ACopyKilledWhileAnotherSavesLeavesACompleteFile) {
+TEST_P(TwoSavers, ACopyKilledWhileAnotherSavesLeavesACompleteFile) {
     testing::FailAfter guard(100);
     constexpr int Rounds = 1000;
     WriteBytes(StatsFileName, Image(StatsGrid{}));
@@ -133,6 +133,8 @@ TEST_F(StorageTest, ACopyKilledWhileAnotherSavesLeavesACompleteFile) {
     EXPECT_EQ(images.count(ReadBytes(StatsFileName)), 1u);
     RecordProperty("strays", strays);
 }
+
+INSTANTIATE_TEST_SUITE_P(, TwoSavers, ::testing::Bool(), testing::TemporaryKind);
 
 } // namespace
 } // namespace aquastrel
