@@ -28,30 +28,58 @@ StatsGrid Own(int saver) {
 }
 
 // A child that saves its image `rounds` times (for ever when 0), then ends with 0; a failed save
-// ends it with 1 at once.
-pid_t StartSaver(int saver, int rounds) {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid != 0)
-        return pid;
-    ::alarm(60);
-    // An empty fleet adds nothing: every save writes the same image.
-    game.shipStats = Own(saver);
-    game.myShips = TBoard{};
-    try {
-        for (int round = 0; rounds == 0 || round < rounds; ++round)
-            UpdateStatsFile();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "saver %d: %s\n", saver, e.what());
-        ::_exit(1);
+// ends it with 1 at once. It is killed when it goes out of scope, so that a failed check never
+// leaves it saving into the scratch folder.
+class Saver {
+public:
+    Saver(int saver, int rounds) {
+        std::fflush(nullptr);
+        pid_ = ::fork();
+        if (pid_ == 0)
+            Run(saver, rounds);
     }
-    ::_exit(0);
-}
+    Saver(const Saver&) = delete;
+    Saver& operator=(const Saver&) = delete;
+    ~Saver() { Kill(); }
 
-// True while the child runs; once it has ended, its wait status.
-bool Running(pid_t pid, int& status) {
-    return ::waitpid(pid, &status, WNOHANG) == 0;
-}
+    pid_t Pid() const { return pid_; }
+    // True while the child runs; once it has ended, Status() is its wait status.
+    bool Running() {
+        if (!ended_ && ::waitpid(pid_, &status_, WNOHANG) != 0)
+            ended_ = true;
+        return !ended_;
+    }
+    int Status() const { return status_; }
+    // Ends the child if it still runs; its wait status.
+    int Kill() {
+        if (pid_ > 0 && Running()) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status_, 0);
+            ended_ = true;
+        }
+        return status_;
+    }
+
+private:
+    [[noreturn]] static void Run(int saver, int rounds) {
+        ::alarm(60);
+        // An empty fleet adds nothing: every save writes the same image.
+        game.shipStats = Own(saver);
+        game.myShips = TBoard{};
+        try {
+            for (int round = 0; rounds == 0 || round < rounds; ++round)
+                UpdateStatsFile();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "saver %d: %s\n", saver, e.what());
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+};
 
 // The temporaries of a save of "f1.stt" by the process in the folder: each name besides
 // "f1.stt" must be a temporary of some save, and those of the process carry its number.
@@ -73,25 +101,20 @@ TEST_P(TwoSavers, TwoCopiesSavingTogetherNeverFailAndNeverShowAPartialFile) {
     constexpr int Rounds = 1000;
     WriteBytes(StatsFileName, Image(StatsGrid{}));
     const std::set<std::string> images = {Image(StatsGrid{}), Image(Own(1)), Image(Own(2))};
-    const pid_t first = StartSaver(1, Rounds);
-    const pid_t second = StartSaver(2, Rounds);
-    ASSERT_GT(first, 0);
-    ASSERT_GT(second, 0);
-    int firstStatus = 0;
-    int secondStatus = 0;
+    Saver first(1, Rounds);
+    Saver second(2, Rounds);
+    ASSERT_GT(first.Pid(), 0);
+    ASSERT_GT(second.Pid(), 0);
     int reads = 0;
     int partial = 0;
-    bool firstRuns = true;
-    bool secondRuns = true;
-    while (firstRuns || secondRuns) {
+    while (first.Running() || second.Running()) {
         partial += images.count(ReadBytes(StatsFileName)) == 0 ? 1 : 0;
         ++reads;
-        firstRuns = firstRuns && Running(first, firstStatus);
-        secondRuns = secondRuns && Running(second, secondStatus);
     }
     EXPECT_EQ(partial, 0) << "of " << reads << " reads";
-    EXPECT_TRUE(WIFEXITED(firstStatus) && WEXITSTATUS(firstStatus) == 0) << firstStatus;
-    EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 0) << secondStatus;
+    for (const Saver* saver : {&first, &second})
+        EXPECT_TRUE(WIFEXITED(saver->Status()) && WEXITSTATUS(saver->Status()) == 0)
+            << saver->Status();
     EXPECT_TRUE(ReadBytes(StatsFileName) == Image(Own(1)) ||
                 ReadBytes(StatsFileName) == Image(Own(2)));
     EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
@@ -107,29 +130,22 @@ TEST_P(TwoSavers, ACopyKilledWhileAnotherSavesLeavesACompleteFile) {
     constexpr int Rounds = 1000;
     WriteBytes(StatsFileName, Image(StatsGrid{}));
     const std::set<std::string> images = {Image(StatsGrid{}), Image(Own(1)), Image(Own(2))};
-    const pid_t steady = StartSaver(1, 0);
-    ASSERT_GT(steady, 0);
+    Saver steady(1, 0);
+    ASSERT_GT(steady.Pid(), 0);
     int strays = 0;
     for (int round = 0; round < Rounds; ++round) {
-        const pid_t victim = StartSaver(2, 0);
-        ASSERT_GT(victim, 0);
+        Saver victim(2, 0);
+        ASSERT_GT(victim.Pid(), 0);
         ::usleep(static_cast<useconds_t>((round * 7919) % 1500));
-        ::kill(victim, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(victim, &status, 0), victim);
+        const int status = victim.Kill();
         ASSERT_TRUE(WIFSIGNALED(status)) << "the killed copy failed first, round " << round;
         ASSERT_EQ(images.count(ReadBytes(StatsFileName)), 1u) << "round " << round;
-        const std::size_t left = TemporariesOf(victim, Entries());
+        const std::size_t left = TemporariesOf(victim.Pid(), Entries());
         ASSERT_LE(left, 1u) << "round " << round;
         strays += static_cast<int>(left);
     }
-    int status = 0;
-    if (Running(steady, status)) {
-        ::kill(steady, SIGKILL);
-        ::waitpid(steady, &status, 0);
-    } else {
-        ADD_FAILURE() << "the steady copy failed: wait status " << status;
-    }
+    EXPECT_TRUE(steady.Running()) << "the steady copy failed: wait status " << steady.Status();
+    steady.Kill();
     EXPECT_EQ(images.count(ReadBytes(StatsFileName)), 1u);
     RecordProperty("strays", strays);
 }
