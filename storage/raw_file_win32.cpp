@@ -171,12 +171,26 @@ bool IsDevicePath(const std::wstring& full) {
     return full.size() >= 4 && full.compare(0, 4, L"\\\\.\\") == 0;
 }
 
+// A full path near or past MAX_PATH in the form that lifts that limit ("\\?\"), which the
+// system takes as it stands: it is already full and normal.
+std::wstring LongPathForm(std::wstring full) {
+    constexpr std::size_t Near = MAX_PATH - 20; // room for a temporary's name beside it
+    if (full.size() < Near || full.compare(0, 4, L"\\\\?\\") == 0)
+        return full;
+    if (full.compare(0, 2, L"\\\\") == 0)
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\')
+        return L"\\\\?\\" + full;
+    return full;
+}
+
 // The full path of a name that may be a plain file: devices are refused before anything opens
 // them, and so is a folder (with access denied, as the system refuses opening one).
 std::wstring FilePath(const std::string& name) {
     std::wstring full = FullPath(Wide(name));
     if (IsDevicePath(full))
         Fail(NotRegularFile());
+    full = LongPathForm(std::move(full));
     const DWORD attributes = ::GetFileAttributesW(full.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -252,7 +266,7 @@ unsigned temporaryCount = 0;
 
 bool IsFile(const std::string& name) {
     try {
-        const std::wstring full = FullPath(Wide(name));
+        const std::wstring full = LongPathForm(FullPath(Wide(name)));
         const DWORD attributes = ::GetFileAttributesW(full.c_str());
         return attributes != INVALID_FILE_ATTRIBUTES &&
                (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

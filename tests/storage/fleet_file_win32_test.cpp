@@ -4,6 +4,7 @@
 #include "model/errors.h"
 #include "storage/fleet_file.h"
 #include "storage/raw_file.h"
+#include "storage/stats_file.h"
 #include "storage_testing.h"
 #include "win32_testing.h"
 
@@ -133,6 +134,71 @@ TEST_F(StorageTest, FilesHeldOpenAreReplacedOnlyWhereTheHolderAllows) {
         EXPECT_EQ(Entries(), std::set<std::string>{"game.btl"});
     }
     EXPECT_EQ(ReadBytes("game.btl"), "=1 \r\n");
+}
+
+// Folders deep enough for the full path to pass MAX_PATH (260) save and load the normal way.
+// (Wine has no such limit: there this shows only that the long form of the path works.)
+TEST_F(StorageTest, PathsPastMaxPathSaveAndLoad) {
+    std::wstring folder = L"\\\\?\\" + fs::current_path().wstring();
+    for (int depth = 0; depth < 3; ++depth) {
+        folder += L"\\" + std::wstring(100, L'd');
+        ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr)) << depth;
+    }
+    const std::string path = testing::Utf8(fs::path(folder.substr(4))) + "\\флот.btl";
+    ASSERT_GT(path.size(), std::size_t{MAX_PATH});
+    const std::string fleet = BuildFleetText(testing::SampleFleet());
+    WriteFleetFile(path, "old");
+    WriteFleetFile(path, fleet);
+    EXPECT_EQ(ReadFleetFile(path), fleet);
+    // Listed through the system itself: the C run time's folder listing stops at MAX_PATH.
+    std::set<std::string> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE listing = ::FindFirstFileW((folder + L"\\*").c_str(), &found);
+    ASSERT_NE(listing, INVALID_HANDLE_VALUE);
+    do {
+        const std::string name = testing::Utf8(fs::path(found.cFileName));
+        if (name != "." && name != "..")
+            names.insert(name);
+    } while (::FindNextFileW(listing, &found));
+    ::FindClose(listing);
+    EXPECT_EQ(names, std::set<std::string>{"флот.btl"});
+}
+
+// A user's own "<name>.tmp", a file, a read-only file or a folder, is none of the save's
+// business: it survives, and the save goes through a temporary of its own.
+TEST_F(StorageTest, UsersTemporaryNamedFilesSurviveSaves) {
+    for (const std::string name : {"x.btl", StatsFileName}) {
+        SCOPED_TRACE(name);
+        const std::string tmp = name + ".tmp";
+        for (int kept = 0; kept < 3; ++kept) {
+            if (kept == 2) {
+                fs::create_directory(tmp);
+            } else {
+                WriteBytes(tmp, "mine");
+                if (kept == 1) {
+                    ASSERT_TRUE(testing::SetAttributes(tmp, FILE_ATTRIBUTE_READONLY));
+                }
+            }
+            WriteBytes(name, "old");
+            if (name == StatsFileName) {
+                game.myShips = testing::SampleFleet();
+                UpdateStatsFile();
+                EXPECT_EQ(ReadBytes(name).size(), StatsFileBytes);
+            } else {
+                WriteFleetFile(name, "=1 \r\n");
+                EXPECT_EQ(ReadBytes(name), "=1 \r\n");
+            }
+            EXPECT_EQ(Entries(), (std::set<std::string>{name, tmp}));
+            if (kept == 2) {
+                EXPECT_TRUE(fs::is_directory(tmp));
+            } else {
+                EXPECT_EQ(ReadBytes(tmp), "mine");
+                ASSERT_TRUE(testing::SetAttributes(tmp, FILE_ATTRIBUTE_NORMAL));
+            }
+            fs::remove_all(tmp);
+            fs::remove(name);
+        }
+    }
 }
 
 } // namespace
