@@ -32,6 +32,13 @@ start_xvfb "$work"
 # no speech-dispatcher, Orca or game outlives the run. Orca also sees only its own kind there.
 namespace=(unshare --pid --fork --mount-proc --kill-child)
 [ "$(id -u)" -eq 0 ] || namespace=(unshare --user --map-root-user --pid --fork --mount-proc --kill-child)
+# Without root, the namespace needs user namespaces, which a chroot or a locked-down kernel
+# refuses; the test cannot keep its promise to leave nothing running there, so it is skipped
+# (exit status 77, which CTest reports as skipped).
+if ! "${namespace[@]}" -- true 2>/dev/null; then
+    echo "skipped: this machine gives no process namespace to $(id -un) (a chroot?); run as root" >&2
+    exit 77
+fi
 status=0
 timeout -k 5 240 "${namespace[@]}" -- dbus-run-session -- \
     /usr/bin/python3 "$here/orca_game.py" "$game" "$work" >"$work/play.log" 2>&1 || status=$?

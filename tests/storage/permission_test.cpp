@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace aquastrel {
 namespace {
@@ -61,6 +63,8 @@ TEST_F(StorageTest, UnwritableFolderWithoutStatsFileIsAccessDeniedBeforeTheUpdat
 // A file of somebody else's that one may only read: refused at the read and at the update, even
 // though the folder would let a new file be renamed over it.
 TEST_F(StorageTest, StatsFileOneMayOnlyReadIsAccessDenied) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user's can only be made as root";
     const std::string image = Image(WithFleet({}));
     WriteBytes(StatsFileName, image);
     fs::permissions(StatsFileName, fs::perms::owner_read | fs::perms::owner_write |
@@ -75,19 +79,24 @@ TEST_F(StorageTest, StatsFileOneMayOnlyReadIsAccessDenied) {
     });
 }
 
+// One's own read-only file always; another user's file only where root can make one.
 TEST_F(StorageTest, FleetFileOneMayOnlyReadIsNotReplaced) {
-    WriteBytes("theirs.btl", "old");
-    fs::permissions("theirs.btl",
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    std::set<std::string> names{"mine.btl"};
+    if (::geteuid() == 0) {
+        WriteBytes("theirs.btl", "old");
+        fs::permissions("theirs.btl",
+                        fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+        names.insert("theirs.btl");
+    }
     RunUnprivileged([&] {
         WriteBytes("mine.btl", "old");
         fs::permissions("mine.btl", fs::perms::owner_read);
-        for (const std::string name : {"theirs.btl", "mine.btl"}) {
+        for (const std::string& name : names) {
             EXPECT_EQ(MessageOf([&] { WriteFleetFile(name, "=1 \r\n"); }),
                       "Cannot create file \"" + (dir_ / name).string() + "\". Permission denied");
             EXPECT_EQ(ReadBytes(name), "old");
         }
-        EXPECT_EQ(Entries(), (std::set<std::string>{"mine.btl", "theirs.btl"}));
+        EXPECT_EQ(Entries(), names);
     });
 }
 
