@@ -16,9 +16,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace aquastrel::raw {
 
@@ -344,7 +347,7 @@ struct Replacement::State {
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::wstring name =
                 folder + Wide(TemporaryName(shortLeaf, ::GetCurrentProcessId(), temporaryCount++));
-            const HANDLE native = ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC,
+            const HANDLE native = ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC | DELETE,
                                                 FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (native != INVALID_HANDLE_VALUE) {
@@ -384,6 +387,38 @@ struct Replacement::State {
         ::LocalFree(descriptor);
     }
 
+    // The old file's attributes on the temporary, as rewriting the file would keep them.
+    void TakeOverOldAttributes() noexcept {
+        constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        FILE_BASIC_INFO basic{}; // times of 0 stay as they are
+        basic.FileAttributes = oldAttributes & Kept;
+        if (basic.FileAttributes != 0)
+            (void)::SetFileInformationByHandle(NativeOf(file), FileBasicInfo, &basic, sizeof basic);
+    }
+
+    // Renames the open temporary over the target in one step, also where the target is open
+    // (shared for deleting): Windows 10's rename with POSIX semantics. False where it did not
+    // happen (an older system, another file system, Wine), for the other ways to try.
+    bool RenameOverAtOnce() {
+        // FileRenameInfoEx and its flags, which mingw-w64 declares only for newer targets.
+        constexpr auto RenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+        constexpr DWORD ReplaceIfExists = 0x1;
+        constexpr DWORD PosixSemantics = 0x2;
+        const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+        std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes +
+                                          sizeof(wchar_t));
+        auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        // The flags take the place of the older ReplaceIfExists (its union in newer headers).
+        const DWORD flags = ReplaceIfExists | PosixSemantics;
+        std::memcpy(buffer.data(), &flags, sizeof flags);
+        info->RootDirectory = nullptr;
+        info->FileNameLength = static_cast<DWORD>(nameBytes);
+        std::memcpy(info->FileName, target.data(), nameBytes);
+        return ::SetFileInformationByHandle(NativeOf(file), RenameInfoEx, info,
+                                            static_cast<DWORD>(buffer.size())) != 0;
+    }
+
     // Room for n bytes in the file written in place, so that writing them cannot run out of
     // space: the file grows to n bytes first when it is shorter.
     void Reserve(std::size_t n) {
@@ -405,8 +440,9 @@ struct Replacement::State {
 
     std::wstring target;     // the file replaced, links followed
     bool inPlace = false;    // writing into the file itself
-    File old;                // the file replaced, while the temporary is written
+    File old;                // the file replaced, open while the save starts
     DWORD oldAttributes = 0; // its attributes
+    bool replacing = false;  // a file of the name was there
     File file;               // the temporary, or in place the file itself
     std::wstring temporary;  // the temporary's name while it has one
 };
@@ -416,13 +452,22 @@ Replacement::Replacement(const std::string& name)
     State& s = *state_;
     s.target = FilePath(name);
     // Opened for deleting too: a program that holds the file without letting it be deleted
-    // stops the replacement here, before any temporary exists.
-    try {
-        s.old = OpenRegular(s.target, GENERIC_WRITE | DELETE | READ_CONTROL);
-    } catch (const std::system_error& e) {
-        if (e.code() != std::error_code(ERROR_FILE_NOT_FOUND, win32))
+    // stops the replacement here, before any temporary exists. A file one may write but not
+    // delete (its permissions say so) can still be written in place.
+    auto openOld = [&s](DWORD access) {
+        try {
+            s.old = OpenRegular(s.target, access);
+        } catch (const std::system_error& e) {
+            if (e.code() == std::error_code(ERROR_FILE_NOT_FOUND, win32))
+                return true;
+            if (e.code() == std::error_code(ERROR_ACCESS_DENIED, win32))
+                return false;
             throw;
-    }
+        }
+        return true;
+    };
+    if (!openOld(GENERIC_WRITE | DELETE | READ_CONTROL) && !openOld(GENERIC_WRITE))
+        Fail(ERROR_ACCESS_DENIED);
     if (s.old.IsOpen()) {
         BY_HANDLE_FILE_INFORMATION info{};
         if (::GetFileInformationByHandle(NativeOf(s.old), &info))
@@ -439,8 +484,13 @@ Replacement::Replacement(const std::string& name)
     }
     if (err != 0)
         Fail(err);
-    if (s.old.IsOpen())
+    if (s.old.IsOpen()) {
+        s.replacing = true;
         s.TakeOverOldPermissions();
+        s.TakeOverOldAttributes();
+        // Closed at once, so that it stops no other save's rename meanwhile.
+        s.old = File();
+    }
 }
 
 Replacement::Replacement(Replacement&&) noexcept = default;
@@ -462,25 +512,21 @@ void Replacement::Commit(const void* buffer, std::size_t n) {
     }
     s.file.Write(buffer, n);
     s.file.Sync();
-    s.file.Close();
-    const bool replacing = s.old.IsOpen();
-    if (replacing) {
-        // The old file's attributes go to the new one, as its permissions did.
-        constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-        if ((s.oldAttributes & Kept) != 0)
-            (void)::SetFileAttributesW(s.temporary.c_str(), s.oldAttributes & Kept);
-        s.old.Close();
+    // One rename, so that a reader finds the old file or the new one, never none. Windows 10
+    // does it over a file that is open too (one another copy of the game is reading, say).
+    if (s.RenameOverAtOnce()) {
+        s.temporary.clear(); // in place now: nothing left to remove
+        s.file.Close();
+        return;
     }
-    // One rename, so that a reader finds the old file or the new one, never none: ReplaceFileW,
-    // under Wine at least, leaves an instant with no file of that name. But a rename cannot
-    // replace a file that is open (one another copy of the game is reading, say); ReplaceFileW
-    // can, where the holder lets the file be deleted.
+    s.file.Close();
+    // Elsewhere a rename cannot replace an open file; ReplaceFileW can, where the holder lets it
+    // be deleted, but (under Wine at least) leaves an instant with no file of that name.
     if (!::MoveFileExW(s.temporary.c_str(), s.target.c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD err = ::GetLastError();
         const bool held = err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION;
-        if (!replacing || !held)
+        if (!s.replacing || !held)
             Fail(err);
         if (!::ReplaceFileW(s.target.c_str(), s.temporary.c_str(), nullptr,
                             REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
