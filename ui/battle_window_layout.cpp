@@ -6,11 +6,11 @@
 #include "ui/field_review.h"
 #include "ui/icons.h"
 #include "ui/looks.h"
+#include "ui/state_watch.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -80,31 +80,13 @@ void ExclusiveChoice(QWidget* owner, std::initializer_list<QRadioButton*> button
 // Keeps one Tab stop per choice of the placement panel: the checked button, or the first
 // enabled one when the checked size has run out (the toolkit would then skip the whole choice);
 // none at all while the settings panel lies over the placement panel.
-class TabStops : public QObject {
-public:
-    TabStops(QWidget* cover, std::vector<std::vector<QRadioButton*>> choices)
-        : QObject(cover)
-        , cover_(cover)
-        , choices_(std::move(choices)) {
-        cover->installEventFilter(this);
-        for (const auto& choice : choices_)
-            for (QRadioButton* button : choice) {
-                button->installEventFilter(this);
-                connect(button, &QAbstractButton::toggled, this, [this] { Apply(); });
-            }
-        Apply();
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::EnabledChange)
-            Apply();
-        return false;
-    }
-
-private:
-    void Apply() {
-        const bool covered = !cover_->isHidden();
-        for (const auto& choice : choices_) {
+void KeepTabStops(QWidget* cover, const std::vector<std::vector<QRadioButton*>>& choices) {
+    std::vector<QWidget*> watched{cover};
+    for (const auto& choice : choices)
+        watched.insert(watched.end(), choice.begin(), choice.end());
+    const auto apply = [cover, choices] {
+        const bool covered = !cover->isHidden();
+        for (const auto& choice : choices) {
             QRadioButton* stop = nullptr;
             for (QRadioButton* button : choice)
                 if (button->isChecked() && button->isEnabled())
@@ -117,10 +99,12 @@ private:
                                        : button == stop ? Qt::StrongFocus
                                                         : Qt::ClickFocus);
         }
-    }
-    QWidget* cover_;
-    std::vector<std::vector<QRadioButton*>> choices_;
-};
+    };
+    QObject* watch = WatchShownAndEnabled(cover, watched, apply);
+    for (const auto& choice : choices)
+        for (QRadioButton* button : choice)
+            QObject::connect(button, &QAbstractButton::toggled, watch, apply);
+}
 
 QFrame* MakeNamedPanel(QWidget* parent, const char* name, QRect at, Bevel bevel, QColor colour) {
     return Named(MakePanel(parent, at.x(), at.y(), at.width(), at.height(), bevel, colour), name);
@@ -324,7 +308,7 @@ void TfmBattle::SetUpKeyboardAndNames() {
     rbG->setAccessibleName(QStringLiteral("Горизонтально"));
     leNameLabel->setBuddy(leName);
     AddFieldReview(myField, cField);
-    new TabStops(pnSet, {{rb4, rb2, rb3, rb1}, {rbV, rbG}});
+    KeepTabStops(pnSet, {{rb4, rb2, rb3, rb1}, {rbV, rbG}});
 }
 
 void TfmBattle::CentreOnScreen() {

@@ -3,44 +3,9 @@
 
 #include "ui/controls.h"
 #include "ui/field_accessible.h"
-
-#include <QEvent>
+#include "ui/state_watch.h"
 
 namespace aquastrel {
-
-namespace {
-
-// Shows the review exactly while the field is out of the keyboard's reach in a battle.
-class ReviewKeeper : public QObject {
-public:
-    ReviewKeeper(TImage* review, TImage* field, TImage* battleField)
-        : QObject(review)
-        , review_(review)
-        , field_(field)
-        , battleField_(battleField) {
-        field->installEventFilter(this);
-        battleField->installEventFilter(this);
-        Apply();
-    }
-    bool eventFilter(QObject*, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::EnabledChange)
-            Apply();
-        return false;
-    }
-
-private:
-    void Apply() {
-        const bool shown = !field_->isHidden() && !field_->isEnabled() &&
-                           !battleField_->isHidden() && battleField_->isEnabled();
-        review_->setVisible(shown);
-    }
-    TImage* review_;
-    TImage* field_;
-    TImage* battleField_;
-};
-
-} // namespace
 
 TImage* AddFieldReview(TImage* field, TImage* battleField) {
     auto* review = new TImage(field->Picture(), field->parentWidget());
@@ -50,7 +15,11 @@ TImage* AddFieldReview(TImage* field, TImage* battleField) {
     review->setAccessibleName(field->accessibleName());
     review->OnFocusCell([review] { AnnounceFocusCell(review); });
     QWidget::setTabOrder(battleField, review);
-    new ReviewKeeper(review, field, battleField);
+    // Shown exactly while the field is out of the keyboard's reach in a battle.
+    WatchShownAndEnabled(review, {field, battleField}, [review, field, battleField] {
+        review->setVisible(!field->isHidden() && !field->isEnabled() && !battleField->isHidden() &&
+                           battleField->isEnabled());
+    });
     return review;
 }
 
