@@ -6,11 +6,8 @@
 #   licence_fix_test.sh PROJECT_ROOT
 set -euo pipefail
 root=$(realpath "$1")
-export GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
-repo=$(mktemp -d)
-trap 'rm -rf "$repo"' EXIT
-cd "$repo"
-git init -q .
+# shellcheck source=tests/scripts/scratch_repo.sh
+source "$(dirname "$0")/scratch_repo.sh"
 mkdir scripts
 cp "$root/scripts/check-licence-headers.sh" scripts/
 line='SPDX-License-Identifier: GPL-3.0-or-later'

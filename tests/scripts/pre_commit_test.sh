@@ -7,14 +7,8 @@
 #   pre_commit_test.sh PROJECT_ROOT
 set -euo pipefail
 root=$(realpath "$1")
-# The developer's own git settings (a signing key, another hooks folder) stay out of it.
-export GIT_CONFIG_GLOBAL=/dev/null GIT_CONFIG_NOSYSTEM=1
-repo=$(mktemp -d)
-trap 'rm -rf "$repo"' EXIT
-cd "$repo"
-git init -q .
-git config user.email test@example.org
-git config user.name test
+# shellcheck source=tests/scripts/scratch_repo.sh
+source "$(dirname "$0")/scratch_repo.sh"
 cp "$root/.clang-format" .
 git add .clang-format
 git commit -q -m "the style"
