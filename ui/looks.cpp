@@ -47,12 +47,14 @@ void SetBackground(QWidget* widget, QColor colour) {
     widget->setAutoFillBackground(true);
 }
 
+QPoint CentreIn(QRect area, QSize outer) {
+    return {area.x() + std::max(0, (area.width() - outer.width()) / 2),
+            area.y() + std::max(0, (area.height() - outer.height()) / 2)};
+}
+
 void MoveToScreenCentre(QWidget* widget, const QScreen* screen, QSize outer) {
-    if (!screen)
-        return;
-    const QRect area = screen->geometry();
-    widget->move(std::max(0, (area.width() - outer.width()) / 2),
-                 std::max(0, (area.height() - outer.height()) / 2));
+    if (screen)
+        widget->move(CentreIn(screen->geometry(), outer));
 }
 
 QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height, Bevel bevel,

@@ -4,6 +4,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 class QFrame;
 class QScreen;
@@ -43,8 +46,10 @@ QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height, Bev
                   QColor background);
 // Fills the widget's background with the colour.
 void SetBackground(QWidget* widget, QColor colour);
-// Moves a top-level widget of the given outer size to the middle of the screen, never above or
-// left of its corner.
+// Where a top-level widget of the given outer size stands in the middle of a screen's area,
+// never above or left of the area's corner (which lies off the origin on a second screen).
+QPoint CentreIn(QRect area, QSize outer);
+// Moves a top-level widget of the given outer size to the middle of the screen.
 void MoveToScreenCentre(QWidget* widget, const QScreen* screen, QSize outer);
 
 } // namespace aquastrel

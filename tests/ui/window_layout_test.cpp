@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window as created: places, sizes, captions, fonts, menu, keys and the shown pictures.
 #include "tests/ui/window_fixture.h"
+#include "ui/looks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -215,6 +216,23 @@ TEST_F(LayoutTest, ImageControlsShowThePicturesUnscaled) {
                 ASSERT_EQ(shown.pixelColor(x, y), QColor(c.red, c.green, c.blue)) << x << "," << y;
             }
     }
+}
+
+// The window and the boxes stand in the middle of their screen, wherever the desktop puts that
+// screen, and never start above or left of it when they are larger.
+TEST(ScreenCentre, LiesInTheScreensOwnArea) {
+    const struct {
+        QRect area;
+        QSize outer;
+        QPoint at;
+    } cases[] = {
+        {{0, 0, 1024, 768}, {703, 377}, {160, 195}},
+        {{1920, 0, 1280, 1024}, {703, 377}, {2208, 323}},
+        {{-1280, 200, 1280, 1024}, {703, 377}, {-992, 523}},
+        {{1920, 0, 1024, 768}, {1300, 900}, {1920, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CentreIn(c.area, c.outer), c.at) << c.area.x() << "," << c.area.y();
 }
 
 } // namespace
