@@ -22,8 +22,10 @@
 namespace aquastrel {
 namespace {
 
+using testing::Decoded;
 using testing::Image;
 using testing::InOutCodeOf;
+using testing::IsTemporary;
 using testing::StorageTest;
 using testing::U8;
 namespace fs = std::filesystem;
@@ -157,18 +159,6 @@ TEST_F(StorageTest, StatsFileInACyrillicFolder) {
     ReadStatsFile();
     EXPECT_EQ(game.shipStats, saved);
     EXPECT_TRUE(fs::is_regular_file(dir_ / U8("Иван/Игры") / StatsFileName));
-}
-
-StatsGrid Decoded(const std::string& image) {
-    std::array<std::uint8_t, StatsFileBytes> bytes{};
-    std::copy(image.begin(), image.end(), bytes.begin());
-    return DecodeStats(bytes);
-}
-
-// A temporary of a save of "f1.stt".
-bool IsTemporary(const std::string& name) {
-    const std::string head = std::string(StatsFileName) + ".";
-    return name.size() > head.size() + 4 && name.starts_with(head) && name.ends_with(".tmp");
 }
 
 // Set in the child that saves: the folder it saves in.

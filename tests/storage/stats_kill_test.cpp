@@ -16,20 +16,10 @@
 namespace aquastrel {
 namespace {
 
+using testing::Decoded;
 using testing::Image;
+using testing::IsTemporary;
 class KilledUpdates : public testing::EitherTemporary {};
-
-StatsGrid Decoded(const std::string& image) {
-    std::array<std::uint8_t, StatsFileBytes> bytes{};
-    std::copy(image.begin(), image.end(), bytes.begin());
-    return DecodeStats(bytes);
-}
-
-// A temporary of a save of "f1.stt".
-bool IsTemporary(const std::string& name) {
-    const std::string head = std::string(StatsFileName) + ".";
-    return name.size() > head.size() + 4 && name.starts_with(head) && name.ends_with(".tmp");
-}
 
 TEST_P(KilledUpdates, LeaveTheOldOrTheNewFileAndOneStrayAtMost) {
     testing::FailAfter guard(100);

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,6 +98,18 @@ inline std::string TemporaryKind(const ::testing::TestParamInfo<bool>& info) {
 inline std::string Image(const StatsGrid& stats) {
     const auto bytes = EncodeStats(stats);
     return {bytes.begin(), bytes.end()};
+}
+// The values a statistics file of these bytes holds (the first StatsFileBytes of them).
+inline StatsGrid Decoded(const std::string& image) {
+    std::array<std::uint8_t, StatsFileBytes> bytes{};
+    std::copy_n(image.begin(), std::min(image.size(), bytes.size()), bytes.begin());
+    return DecodeStats(bytes);
+}
+
+// A temporary of a save of "f1.stt".
+inline bool IsTemporary(const std::string& name) {
+    const std::string head = std::string(StatsFileName) + ".";
+    return name.size() > head.size() + 4 && name.starts_with(head) && name.ends_with(".tmp");
 }
 
 // The message of the GameError the step raises, or "" when it raises none.
