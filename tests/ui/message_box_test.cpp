@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -63,7 +64,9 @@ SeenBox ShowAndRead(const QString& text) {
 }
 
 TEST(MessageBoxTest, ALongPathWrapsAndTheBoxFitsTheScreen) {
-    QString path = QStringLiteral("/home/игрок");
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QString path = scratch.path() + QStringLiteral("/игрок");
     for (int level = 0; level < 12; ++level)
         path += QStringLiteral("/очень-длинное-имя-папки-%1").arg(level);
     path += QLatin1Char('/') + QString(200, QLatin1Char('x')) + QStringLiteral(".btl");
@@ -93,7 +96,10 @@ TEST(MessageBoxTest, ALongPathWrapsAndTheBoxFitsTheScreen) {
 
 // A text that looks like markup is shown as it is.
 TEST(MessageBoxTest, MarkupInTheTextIsShownAsItIs) {
-    const QString text = QStringLiteral("Cannot open file \"/tmp/<b>x</b>.btl\". No such file.");
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    const QString text = QStringLiteral("Cannot open file \"") + scratch.path() +
+                         QStringLiteral("/<b>x</b>.btl\". No such file.");
     const SeenBox seen = ShowAndRead(text);
     ASSERT_TRUE(seen.seen);
     EXPECT_EQ(seen.shown, text);
