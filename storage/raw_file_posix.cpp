@@ -234,18 +234,14 @@ struct Replacement::State {
 #endif
     }
 
-    // A new file under a name nothing else has: 0, or the errno of the failure. O_EXCL refuses
-    // every name that exists, links included.
-    int MakeNamed() {
+    // Tries new temporary names until `make` (true on success, else errno set) takes one that
+    // nothing else has, which becomes the temporary's name: 0, or the errno of the failure.
+    template <typename Make> int UnderNewName(Make make) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string name =
                 TemporaryName(leaf, static_cast<unsigned long>(::getpid()), temporaryCount++);
-            const int fd = OpenRetrying(folder.Fd(), name.c_str(),
-                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-            if (fd >= 0) {
-                file = File(fd);
+            if (make(name.c_str())) {
                 temporary = std::move(name);
-                kind = Kind::Named;
                 return 0;
             }
             if (errno != EEXIST)
@@ -254,26 +250,32 @@ struct Replacement::State {
         return EEXIST;
     }
 
+    // A new file under a name nothing else has: 0, or the errno of the failure. O_EXCL refuses
+    // every name that exists, links included.
+    int MakeNamed() {
+        const int err = UnderNewName([this](const char* name) {
+            const int fd =
+                OpenRetrying(folder.Fd(), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+            if (fd >= 0)
+                file = File(fd);
+            return fd >= 0;
+        });
+        if (err == 0)
+            kind = Kind::Named;
+        return err;
+    }
+
     // Gives the unnamed temporary a name nothing else has: 0, or the errno of the failure.
     int NameUnnamed() {
 #ifdef O_TMPFILE
         const std::string self = "/proc/self/fd/" + std::to_string(Fd(file));
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name =
-                TemporaryName(leaf, static_cast<unsigned long>(::getpid()), temporaryCount++);
-            int done =
-                ::linkat(AT_FDCWD, self.c_str(), folder.Fd(), name.c_str(), AT_SYMLINK_FOLLOW);
+        return UnderNewName([&](const char* name) {
+            int done = ::linkat(AT_FDCWD, self.c_str(), folder.Fd(), name, AT_SYMLINK_FOLLOW);
             // Without /proc, the descriptor itself (a right some systems keep to privileged users).
             if (done != 0 && errno == ENOENT)
-                done = ::linkat(Fd(file), "", folder.Fd(), name.c_str(), AT_EMPTY_PATH);
-            if (done == 0) {
-                temporary = std::move(name);
-                return 0;
-            }
-            if (errno != EEXIST)
-                return errno;
-        }
-        return EEXIST;
+                done = ::linkat(Fd(file), "", folder.Fd(), name, AT_EMPTY_PATH);
+            return done == 0;
+        });
 #else
         return EOPNOTSUPP;
 #endif
