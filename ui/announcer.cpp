@@ -60,7 +60,7 @@ QString ShotResult(bool hit, CellMark mark) {
 }
 
 bool GameOver() {
-    return game.myHits >= FleetShipCells || game.cHits >= FleetShipCells;
+    return FleetSunk(game.myHits) || FleetSunk(game.cHits);
 }
 
 } // namespace
