@@ -68,14 +68,17 @@ TEST_F(AnnouncementsTest, PlacementTellsEachShipOrWhyItWasRefused) {
         {w.rb3, false, 0, 9, "Трехпалубный: К1–К3"},
         {w.rb1, false, 9, 9, "Однопалубный: К10"},
     };
-    for (const Press& press : presses) {
+    // Chooses the size and direction, presses the cell and hears what it told.
+    const auto pressAndHear = [&](const Press& press) {
         SCOPED_TRACE(press.told);
         Click(press.size);
         Click(press.horizontal ? w.rbG : w.rbV);
         heard.said.clear();
         PressMyField(CellCentreX(press.col), CellCentreY(press.row));
         EXPECT_EQ(heard.Last(), press.told);
-    }
+    };
+    for (const Press& press : presses)
+        pressAndHear(press);
     // A press off the picture changes nothing and says nothing.
     PressMyField(-3, 5);
     EXPECT_TRUE(heard.said.empty());
@@ -90,13 +93,8 @@ TEST_F(AnnouncementsTest, PlacementTellsEachShipOrWhyItWasRefused) {
         {w.rb1, true, 6, 2, "Однопалубный: В7"},
         {w.rb1, true, 6, 4, "Однопалубный: Д7. Все корабли расставлены, можно нажать «Играть»"},
     };
-    for (const Press& press : rest) {
-        Click(press.size);
-        Click(press.horizontal ? w.rbG : w.rbV);
-        heard.said.clear();
-        PressMyField(CellCentreX(press.col), CellCentreY(press.row));
-        EXPECT_EQ(heard.Last(), press.told);
-    }
+    for (const Press& press : rest)
+        pressAndHear(press);
     ASSERT_TRUE(w.bbOK->isEnabled());
 
     Click(w.bbRe);
