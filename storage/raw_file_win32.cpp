@@ -422,19 +422,21 @@ struct Replacement::State {
     // Room for n bytes in the file written in place, so that writing them cannot run out of
     // space: the file grows to n bytes first when it is shorter.
     void Reserve(std::size_t n) {
-        if (file.Size() >= n)
-            return;
-        LARGE_INTEGER end{};
-        end.QuadPart = static_cast<LONGLONG>(n);
-        if (!::SetFilePointerEx(NativeOf(file), end, nullptr, FILE_BEGIN) ||
-            !::SetEndOfFile(NativeOf(file)))
-            FailWithLastError();
+        if (file.Size() < n)
+            EndAt(n);
     }
 
     void Seek(std::size_t offset) {
         LARGE_INTEGER to{};
         to.QuadPart = static_cast<LONGLONG>(offset);
         if (!::SetFilePointerEx(NativeOf(file), to, nullptr, FILE_BEGIN))
+            FailWithLastError();
+    }
+
+    // Makes the file n bytes long, cut or grown.
+    void EndAt(std::size_t n) {
+        Seek(n);
+        if (!::SetEndOfFile(NativeOf(file)))
             FailWithLastError();
     }
 
@@ -503,9 +505,7 @@ void Replacement::Commit(const void* buffer, std::size_t n) {
         // Overwriting before cutting needs no new room beyond the reserved.
         s.Seek(0);
         s.file.Write(buffer, n);
-        s.Seek(n);
-        if (!::SetEndOfFile(NativeOf(s.file)))
-            FailWithLastError();
+        s.EndAt(n);
         s.file.Sync();
         s.file.Close();
         return;
