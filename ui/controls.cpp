@@ -6,19 +6,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 
 namespace aquastrel {
-
-TImage::TImage(const TFieldPicture& picture, QWidget* parent)
-    : QWidget(parent)
-    , picture_(picture) {
-    // Tab reaches the field; a mouse click leaves the focus where it was, as before.
-    setFocusPolicy(Qt::TabFocus);
-    // Sees the window's mouse presses and which key came last, for the frame.
-    qApp->installEventFilter(this);
-}
 
 namespace {
 
@@ -32,16 +24,36 @@ int& LastKey() {
 
 } // namespace
 
-bool TImage::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        LastKey() = static_cast<QKeyEvent*>(event)->key();
-    } else if (event->type() == QEvent::MouseButtonPress) {
-        LastKey() = 0;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && widget->window() == window())
-            SetKeyboardInUse(false);
+// One filter on the program for all image controls: notes each key, and a mouse press takes the
+// frame from the image control that holds the focus in the press's window (the others take the
+// keyboard's state afresh when the focus comes to them).
+class TImage::KeyboardWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            LastKey() = static_cast<QKeyEvent*>(event)->key();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            LastKey() = 0;
+            if (auto* widget = qobject_cast<QWidget*>(watched))
+                if (auto* image = dynamic_cast<TImage*>(widget->window()->focusWidget()))
+                    image->SetKeyboardInUse(false);
+        }
+        return false;
     }
-    return false;
+};
+
+TImage::TImage(const TFieldPicture& picture, QWidget* parent)
+    : QWidget(parent)
+    , picture_(picture) {
+    // Tab reaches the field; a mouse click leaves the focus where it was, as before.
+    setFocusPolicy(Qt::TabFocus);
+    // Once per application object.
+    static QPointer<KeyboardWatch> watch;
+    if (!watch) {
+        watch = new KeyboardWatch(qApp);
+        qApp->installEventFilter(watch);
+    }
 }
 
 void TImage::SetKeyboardInUse(bool inUse) {

@@ -47,9 +47,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    class KeyboardWatch;
     void MoveFocusCell(int row, int col);
     void TellFocusCell();
     void SetKeyboardInUse(bool inUse);
