@@ -30,6 +30,17 @@ int Fd(const File& file) {
     return static_cast<int>(file.Native());
 }
 
+// How many bytes one read or write moved; an interrupted one is tried again.
+template <typename Call> std::size_t Moved(Call call) {
+    for (;;) {
+        const ssize_t moved = call();
+        if (moved >= 0)
+            return static_cast<std::size_t>(moved);
+        if (errno != EINTR)
+            FailWithErrno();
+    }
+}
+
 // The descriptor, or -1 with errno set; an interrupted open is tried again.
 int OpenRetrying(int folder, const char* name, int flags, mode_t mode = 0) {
     int fd;
@@ -166,23 +177,11 @@ void File::Release(Handle handle) noexcept {
 }
 
 std::size_t File::ReadSome(void* buffer, std::size_t n) {
-    for (;;) {
-        const ssize_t got = ::read(Fd(*this), buffer, n);
-        if (got >= 0)
-            return static_cast<std::size_t>(got);
-        if (errno != EINTR)
-            FailWithErrno();
-    }
+    return Moved([&] { return ::read(Fd(*this), buffer, n); });
 }
 
 std::size_t File::WriteSome(const void* buffer, std::size_t n) {
-    for (;;) {
-        const ssize_t put = ::write(Fd(*this), buffer, n);
-        if (put >= 0)
-            return static_cast<std::size_t>(put);
-        if (errno != EINTR)
-            FailWithErrno();
-    }
+    return Moved([&] { return ::write(Fd(*this), buffer, n); });
 }
 
 std::uint64_t File::Size() const {
