@@ -13,20 +13,9 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(realpath "$1")
 
-for tool in Xvfb dbus-run-session xdotool speech-dispatcher orca unshare \
-    /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
-done
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# shellcheck source=scripts/xvfb.sh
-source "$here/../../scripts/xvfb.sh"
-start_xvfb "$work"
+# shellcheck source=tests/screen_reader/x_session.sh
+source "$here/x_session.sh"
+start_x_session xdotool speech-dispatcher orca unshare
 
 # A new process namespace: when its first process ends, the kernel ends every process in it, so
 # no speech-dispatcher, Orca or game outlives the run. Orca also sees only its own kind there.

@@ -12,21 +12,11 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(realpath "$1")
 
-for tool in Xvfb dbus-run-session /usr/libexec/at-spi-bus-launcher; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
-done
-# The scratch directory is also the game's working directory, for its statistics file.
-work=$(mktemp -d)
-cleanup() {
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 # The X server first, so that the services the session starts on demand see its display.
-# shellcheck source=scripts/xvfb.sh
-source "$here/../../scripts/xvfb.sh"
-start_xvfb "$work"
+# shellcheck source=tests/screen_reader/x_session.sh
+source "$here/x_session.sh"
+# shellcheck disable=SC2119 # no tools beyond the common ones
+start_x_session
 
 # Inside the D-Bus session the reader starts the game itself once it listens to the bus, with
 # accessibility on as a desktop with a screen reader running would have it.
