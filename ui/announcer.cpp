@@ -3,13 +3,12 @@
 
 #include "model/game.h"
 #include "model/placement.h"
+#include "ui/accessible_leaf.h"
 #include "ui/controls.h"
 #include "ui/field_accessible.h"
 
 #include <QAccessible>
-#include <QPointer>
 #include <QWidget>
-#include <QWindow>
 
 #include <utility>
 
@@ -18,32 +17,20 @@ namespace aquastrel {
 namespace {
 
 // The window's notification: no widget, no place on screen, its name the last message.
-class Notification : public QAccessibleInterface {
+class Notification : public TAccessibleLeaf<QWidget> {
 public:
     Notification(QWidget* window, const QString& message)
-        : window_(window)
+        : TAccessibleLeaf(window)
         , message_(message) {}
 
-    bool isValid() const override { return !window_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return window_ ? window_->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return window_ ? QAccessible::queryAccessibleInterface(window_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? message_ : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
     QAccessible::Role role() const override { return QAccessible::Notification; }
     QAccessible::State state() const override { return {}; }
 
 private:
-    QPointer<QWidget> window_;
     const QString& message_;
 };
 

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/field_accessible.h"
 
+#include "ui/accessible_leaf.h"
 #include "ui/controls.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <QWindow>
 
 #include <array>
 
@@ -24,42 +23,27 @@ QAccessibleInterface* InterfaceOf(QAccessible::Id id) {
 }
 
 // What cells and headers share: the field they belong to, alive or gone.
-class FieldPart : public QAccessibleInterface {
+class FieldPart : public TAccessibleLeaf<TImage> {
 public:
-    explicit FieldPart(TImage* field)
-        : field_(field) {}
-
-    bool isValid() const override { return !field_.isNull(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return field_ ? field_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return field_ ? QAccessible::queryAccessibleInterface(field_.data()) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    void setText(QAccessible::Text, const QString&) override {}
+    using TAccessibleLeaf::TAccessibleLeaf;
 
 protected:
     // The part's rectangle of the picture in screen coordinates, as far as it lies within the
     // control (the computer's picture cuts its bottom row of cells short).
     QRect OnScreen(QRect local) const {
-        if (!field_)
+        if (!owner_)
             return {};
-        local &= field_->rect();
-        return QRect(field_->mapToGlobal(local.topLeft()), local.size());
+        local &= owner_->rect();
+        return QRect(owner_->mapToGlobal(local.topLeft()), local.size());
     }
     QAccessible::State CommonState() const {
         QAccessible::State state;
-        if (!field_ || !field_->isVisible())
+        if (!owner_ || !owner_->isVisible())
             state.invisible = true;
-        if (!field_ || !field_->isEnabled())
+        if (!owner_ || !owner_->isEnabled())
             state.disabled = true;
         return state;
     }
-
-    QPointer<TImage> field_;
 };
 
 class FieldHeader : public FieldPart {
@@ -103,12 +87,12 @@ public:
     }
 
     QString text(QAccessible::Text t) const override {
-        if (!field_)
+        if (!owner_)
             return {};
         if (t != QAccessible::Name)
             return {};
         return CellName(row_, col_) + QStringLiteral(", ") +
-               MarkText(ReadCellMark(field_->Picture(), row_, col_));
+               MarkText(ReadCellMark(owner_->Picture(), row_, col_));
     }
     QRect rect() const override {
         return OnScreen(QRect(CellLeft(col_), CellTop(row_), CellPitch - 1, CellPitch - 1));
@@ -120,7 +104,7 @@ public:
         state.selectable = true;
         if (IsFocusCell()) {
             state.selected = true;
-            state.focused = field_->hasFocus();
+            state.focused = owner_->hasFocus();
         }
         return state;
     }
@@ -140,7 +124,7 @@ public:
 
 private:
     bool IsFocusCell() const {
-        return field_ && field_->FocusRow() == row_ && field_->FocusCol() == col_;
+        return owner_ && owner_->FocusRow() == row_ && owner_->FocusCol() == col_;
     }
     QList<QAccessibleInterface*> Header(int index) const {
         QAccessibleInterface* table = parent();
