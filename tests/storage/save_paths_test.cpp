@@ -160,7 +160,7 @@ TEST_P(SavePaths, NoFreeInodesIsACleanErrorNeverAnInPlaceSave) {
         EXPECT_EQ(game.shipStats, Marked()); // nothing was updated before the failure
         EXPECT_EQ(ReadBytes(StatsFileName), Image(Marked()));
         EXPECT_EQ(MessageOf([] { WriteFleetFile("x.btl", "=1 \r\n"); }),
-                  "Cannot create file \"" + (fs::current_path() / "x.btl").string() +
+                  "Cannot create file \"" + testing::FullPath("x.btl") +
                       "\". No space left on device");
         EXPECT_EQ(ReadBytes("x.btl"), "old");
     });
@@ -177,7 +177,7 @@ TEST_P(SavePaths, ReadOnlyFileSystemRefusesTheStatsFileAndSaves) {
         game.myShips = testing::SampleFleet();
         EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
         EXPECT_EQ(MessageOf([] { WriteFleetFile("x.btl", "=1 \r\n"); }),
-                  "Cannot create file \"" + (fs::current_path() / "x.btl").string() +
+                  "Cannot create file \"" + testing::FullPath("x.btl") +
                       "\". Read-only file system");
         EXPECT_EQ(ReadBytes(StatsFileName), Image(Marked()));
         EXPECT_EQ(ReadBytes("x.btl"), "old");
@@ -203,7 +203,7 @@ TEST_P(SavePaths, InPlaceSaveOnAFullDiskKeepsTheOldBytes) {
         }
         fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec);
         EXPECT_EQ(MessageOf([] { WriteFleetFile("x.btl", std::string(20000, '=')); }),
-                  "Cannot create file \"" + (fs::current_path() / "x.btl").string() +
+                  "Cannot create file \"" + testing::FullPath("x.btl") +
                       "\". No space left on device");
         EXPECT_EQ(ReadBytes("x.btl"), old);
         // A text that fits goes in place.
