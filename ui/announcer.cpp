@@ -53,8 +53,7 @@ bool GameOver() {
 } // namespace
 
 TAnnouncer::TAnnouncer(QWidget* window, TImage* myField, TImage* cField)
-    : window_(window)
-    , myField_(myField)
+    : myField_(myField)
     , cField_(cField)
     , myMarks_(ReadMarks(myField->Picture()))
     , cMarks_(ReadMarks(cField->Picture())) {

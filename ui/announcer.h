@@ -50,7 +50,6 @@ private:
     QString PlacementOutcome() const;
     QString ComputerShots() const;
 
-    QWidget* window_;
     TImage* myField_;
     TImage* cField_;
     FieldMarks myMarks_;
