@@ -204,8 +204,6 @@ void File::Close() {
 }
 
 struct Replacement::State {
-    enum class Kind { Unnamed, Named, InPlace };
-
     explicit State(const std::filesystem::path& target)
         : folder(target.parent_path())
         , leaf(target.filename().empty() ? "." : target.filename().string()) {}
@@ -226,7 +224,6 @@ struct Replacement::State {
         if (fd < 0)
             return errno;
         file = File(fd);
-        kind = Kind::Unnamed;
         return 0;
 #else
         return EOPNOTSUPP;
@@ -252,16 +249,13 @@ struct Replacement::State {
     // A new file under a name nothing else has: 0, or the errno of the failure. O_EXCL refuses
     // every name that exists, links included.
     int MakeNamed() {
-        const int err = UnderNewName([this](const char* name) {
+        return UnderNewName([this](const char* name) {
             const int fd =
                 OpenRetrying(folder.Fd(), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
             if (fd >= 0)
                 file = File(fd);
             return fd >= 0;
         });
-        if (err == 0)
-            kind = Kind::Named;
-        return err;
     }
 
     // Gives the unnamed temporary a name nothing else has: 0, or the errno of the failure.
@@ -306,9 +300,9 @@ struct Replacement::State {
 
     Folder folder;
     std::string leaf;
-    Kind kind = Kind::InPlace;
+    bool inPlace = false;           // writing into the file itself
     File file;                      // the temporary, or in place the file itself
-    std::string temporary;          // the temporary's name while it has one
+    std::string temporary;          // the temporary's name while it has one (never when unnamed)
     std::optional<struct stat> old; // the status of the file replaced
 };
 
@@ -330,7 +324,7 @@ Replacement::Replacement(const std::string& name)
     if (err != 0 && Forbidden(err) && old.IsOpen()) {
         // No new file can be made beside it: write in place.
         s.file = std::move(old);
-        s.kind = State::Kind::InPlace;
+        s.inPlace = true;
         return;
     }
     if (err != 0)
@@ -343,7 +337,7 @@ Replacement::~Replacement() = default;
 
 void Replacement::Commit(const void* buffer, std::size_t n) {
     State& s = *state_;
-    if (s.kind == State::Kind::InPlace) {
+    if (s.inPlace) {
         s.Reserve(n);
         // Overwriting before cutting needs no new room beyond the reserved.
         if (::lseek(Fd(s.file), 0, SEEK_SET) != 0)
@@ -357,7 +351,8 @@ void Replacement::Commit(const void* buffer, std::size_t n) {
     }
     s.file.Write(buffer, n);
     s.file.Sync();
-    if (s.kind == State::Kind::Unnamed && s.NameUnnamed() != 0) {
+    // An unnamed temporary gets its name only now, complete.
+    if (s.temporary.empty() && s.NameUnnamed() != 0) {
         // The unnamed file cannot be given a name here: the same again under a name.
         s.file = File();
         if (const int err = s.MakeNamed(); err != 0)
