@@ -7,6 +7,7 @@
 #include "model/game.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "ui/battle_window.h"
+#include "ui/field_cells.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +40,7 @@ void PlayToTheWin(TfmBattle& window) {
     for (int r = 0; r < FieldSize; ++r)
         for (int c = 0; c < FieldSize; ++c)
             if (fleet.at(r, c) != 0)
-                Click(window.cField, {21 * c + 10, 21 * r + 10});
+                Click(window.cField, {CellCentreX(c), CellCentreY(r)});
 }
 
 } // namespace
