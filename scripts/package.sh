@@ -5,7 +5,7 @@
 # Prints the package's sizes (the figures of the README), then its path last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh" --game qt6-svg-dev dpkg-dev file
+"$root/scripts/setup.sh" --game dpkg-dev file
 out="$root/build/package"
 build="$out/release"
 # Debian keeps the programs of the games section in /usr/games. That setting stays in this

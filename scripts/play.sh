@@ -15,7 +15,8 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
 fi
 "$root/scripts/setup.sh" --game
 cmake -S "$root" --preset release >/dev/null
-cmake --build "$root/build/release" --target aquastrel
+# The whole configuration, icons and manual pages too, so that "cmake --install" works after it.
+cmake --build "$root/build/release"
 if [ -n "$headless" ]; then
     echo "Built $game. The game needs a desktop: start it there with scripts/play.sh or $game" >&2
     exit 1

@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and testing Аквастрел needs, where they are missing;
-# with "--game" first, only those that building and playing the game needs (scripts/play.sh);
-# with "--only" first, only the packages named after it (scripts/test-windows.sh).
-# As root it runs apt-get directly, otherwise through sudo; with neither it prints the exact
-# command to run and stops. Extra package names may be given as arguments.
+# with "--game" first, only those that building, installing and playing the game needs
+# (scripts/play.sh); with "--only" first, only the packages named after it
+# (scripts/test-windows.sh). Extra package names may be given as arguments. With "--list" before
+# all that, it prints the packages, one a line, and installs nothing.
+# As root it runs apt-get directly, otherwise through sudo where that works; where it does not
+# (no sudo, no sudoer, a password and no terminal to ask it in) it says why, prints the exact
+# command to run as root and exits with status 2. Each package it installs is added to
+# build/installed-packages.txt, so that they can be removed again.
 set -euo pipefail
 
 game_packages=(
     cmake ninja-build g++ pkg-config libboost-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    # the icon renderer, so that the game can be installed with "cmake --install"
+    qt6-svg-dev
     # the faces the window was laid out for, as its package depends on them
     fonts-liberation2
 )
-# The tests, the benchmarks, the fuzz targets and the icon renderer of the installable game.
+# The tests, the benchmarks and the fuzz targets.
 test_packages=(
-    libgtest-dev libgmock-dev libbenchmark-dev qt6-svg-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     # the format hook's test: a scratch repository checked by clang-format
     git clang-format
@@ -25,6 +31,11 @@ test_packages=(
     orca speech-dispatcher speech-dispatcher-audio-plugins xdotool util-linux
 )
 
+list_only=
+if [ "${1:-}" = --list ]; then
+    list_only=1
+    shift
+fi
 packages=("${game_packages[@]}")
 if [ "${1:-}" = --game ]; then
     shift
@@ -35,6 +46,10 @@ else
     packages+=("${test_packages[@]}")
 fi
 packages+=("$@")
+if [ -n "$list_only" ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -69,15 +84,26 @@ run_apt() {
     done
     "$@"
 }
-if [ "$(id -u)" -eq 0 ]; then
-    run_apt apt-get "${wait_lock[@]}" update -qq
-    run_apt apt-get "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
-elif command -v sudo >/dev/null 2>&1; then
-    run_apt sudo apt-get "${wait_lock[@]}" update -qq
-    run_apt sudo DEBIAN_FRONTEND=noninteractive apt-get "${wait_lock[@]}" install -y -qq \
-        --no-install-recommends "${missing[@]}"
-else
-    echo "Neither root nor sudo is available. Install the packages with:" >&2
-    echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
-    exit 1
+# The line a user who may not use sudo here would run as root.
+refuse() {
+    echo "$1 Install the packages as root with:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 2
+}
+apt=(apt-get)
+if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null 2>&1 || refuse "Neither root nor sudo is available."
+    # sudo without a question first; with a terminal it may ask for the password once.
+    if ! sudo -n true 2>/dev/null; then
+        [ -t 0 ] || refuse "sudo needs a password here, and there is no terminal to ask it in."
+        sudo -v || refuse "sudo cannot be used here by $(id -un) (not a sudoer, or no password given)."
+    fi
+    apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
+fi
+run_apt "${apt[@]}" "${wait_lock[@]}" update -qq
+run_apt "${apt[@]}" "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
+# What was installed here, for removing it again: apt marks these as installed by hand.
+root=$(cd "$(dirname "$0")/.." && pwd)
+if mkdir -p "$root/build" 2>/dev/null; then
+    printf '%s\n' "${missing[@]}" >>"$root/build/installed-packages.txt" || true
 fi
