@@ -3,7 +3,7 @@
 # Checks the Debian package that scripts/package.sh made, as root on a Debian machine:
 #   scripts/check-package.sh build/package/aquastrel_<version>_amd64.deb
 # - the desktop entry and the metainfo pass their validators, lintian finds no error and no
-#   warning beyond those the README lists;
+#   warning beyond those docs/packaging.md lists;
 # - the icons are the rendered drawing: right sizes, not blank, dark green inside the corner;
 # - installs into a DESTDIR, run by an unprivileged user, write nothing outside it, and a second
 #   one leaves the same files;
@@ -30,7 +30,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 deb=$(realpath "$1")
 build="$root/build/package/release" # the configuration scripts/package.sh packaged
 app_id=io.github.aquastrel.Aquastrel
-# Warnings lintian may give, each with its reason in the README.
+# Warnings lintian may give, each with its reason in docs/packaging.md.
 allowed_warnings=(initial-upload-closes-no-bugs)
 
 work=$(mktemp -d)
@@ -63,7 +63,7 @@ grep -v 'running with root privileges' "$work/lintian" || true
 [ "$lint" -eq 0 ] || fail "lintian found errors"
 while read -r kind _ tag _; do
     [ "$kind" = W: ] || continue
-    [[ " ${allowed_warnings[*]} " == *" $tag "* ]] || fail "lintian warning not in the README: $tag"
+    [[ " ${allowed_warnings[*]} " == *" $tag "* ]] || fail "lintian warning not in docs/packaging.md: $tag"
 done <"$work/lintian"
 
 step "icons"

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the release configuration in a folder of its own, build/package/release, and makes the
 # Debian package of the game with CPack: build/package/aquastrel_<version>-<revision>_amd64.deb.
-# Prints the package's sizes (the figures of the README), then its path last.
+# Prints the package's sizes (the figures of docs/measurements.md), then its path last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --game dpkg-dev file
