@@ -9,6 +9,7 @@ fleet be placed automatically, goes over the own field in the battle and fires, 
 cell from what it heard, until the winner's box; then checks where the focus went.
 Usage: orca_game.py GAME WORK_DIRECTORY (inside a private D-Bus session, with DISPLAY set).
 Everything it starts is stopped at the end; the caller's process namespace catches the rest."""
+import codecs
 import os
 import re
 import signal
@@ -34,6 +35,9 @@ class Speech:
     def __init__(self, log):
         self.log = log
         self.offset = 0
+        # The log grows while it is read: a read may end inside a letter, whose other bytes
+        # come with the next read.
+        self.decoder = codecs.getincrementaldecoder("utf-8")(errors="replace")
         self.rest = ""
         self.said = []  # every utterance in order
         self.mark = 0  # utterances before this one belong to earlier steps
@@ -46,7 +50,7 @@ class Speech:
         except FileNotFoundError:
             return
         self.offset += len(data)
-        text = self.rest + data.decode("utf-8", errors="replace")
+        text = self.rest + self.decoder.decode(data)
         # An utterance may span lines (a message box's text); keep what is not yet closed.
         last = 0
         for m in re.finditer(r"SPEECH OUTPUT: '(.*?)' ?\{", text, re.S):
