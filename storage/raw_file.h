@@ -35,8 +35,12 @@ bool IsFile(const std::string& name);
 // std::system_error.
 using WriteStep = std::function<std::size_t(const void* bytes, std::size_t n)>;
 
+class SaveSystem;
+
 // Test seams of the saved files. A test resets them with `raw::seams = {};`.
 struct Seams {
+    // When set, a save makes its system calls through it (save_system.h).
+    SaveSystem* system = nullptr;
     // When set, each write of file bytes goes through it instead of the system's write, which
     // it is handed; it returns how many bytes it wrote or raises std::system_error.
     std::function<std::size_t(const void* bytes, std::size_t n, const WriteStep& system)> write;
@@ -93,13 +97,16 @@ private:
     Handle handle_ = NoHandle;
 };
 
-// A whole new content for a file, put in place only when it is complete. The name's links are
-// followed, so a link stays a link and its target changes. The content goes into a temporary of
-// the save's own beside the file: one that has no name while it is written where the system
-// allows (a killed save then leaves nothing), or else a new unique name; never a file the save
-// did not create. Once complete and synced, it is renamed over the file, whose owner and
-// permissions it takes. Only where the folder forbids new files is the existing file written
-// in place, after its new size has been reserved, so that a full disk leaves the old bytes.
+// A whole new content for a file, put in place only when it is complete. The file is opened
+// through its name as the system allows (a link another user planted where the system protects
+// against that is refused), and the save then works in the folder of the file actually opened:
+// a link stays a link and its target changes. The content goes into a temporary of the save's
+// own beside the file: one that has no name while it is written where the system allows (a
+// killed save then leaves nothing), or else a new unique name; never a file the save did not
+// create. Once complete, synced and closed, it is renamed over the file, whose owner, group,
+// permissions and attributes it takes. Only where the folder forbids new files is the existing
+// file written in place, after its new size has been reserved, so that a full disk leaves the
+// old bytes. The steps are the same on every system, over the calls of save_system.h.
 class Replacement {
 public:
     // Checks that the file is absent or a regular file one may write, and makes the temporary
@@ -120,7 +127,7 @@ public:
                                      unsigned count);
 
 private:
-    struct State; // the system's own
+    struct State;
     std::unique_ptr<State> state_;
 };
 

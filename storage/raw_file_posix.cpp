@@ -3,14 +3,18 @@
 // (O_TMPFILE) where the folder's file system has them.
 #include "storage/raw_file.h"
 
+#include "storage/save_system.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
-#include <optional>
+#include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace aquastrel::raw {
 
@@ -55,7 +59,7 @@ int OpenRetrying(int folder, const char* name, int flags, mode_t mode = 0) {
 // is known to be a regular file, the descriptor goes back to blocking mode. `st` receives the
 // file's status.
 File OpenRegular(int folder, const char* name, int flags, struct stat& st) {
-    const int fd = OpenRetrying(folder, name, flags | O_NOCTTY | O_NONBLOCK);
+    const int fd = OpenRetrying(folder, name, flags | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0) {
         const int err = errno;
         // A FIFO without a reader refuses a non-blocking open for writing, and a socket any open.
@@ -85,12 +89,13 @@ File OpenWritable(int folder, const char* name, int flags, struct stat& st) {
     return file;
 }
 
-// The name with every symbolic link of its last part followed: the file a write through the
-// name reaches (which need not exist yet).
+// The name with every symbolic link of its last part followed: where the file a write through
+// the name reaches lies. Only a guide: the save checks that it leads to the file the system
+// opened.
 std::filesystem::path ResolveLinks(const std::string& name) {
     namespace fs = std::filesystem;
     fs::path path = name;
-    // As many links as the system follows; a longer chain is left to fail at the open (ELOOP).
+    // As many links as the system follows.
     for (int hop = 0; hop < 40; ++hop) {
         std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(path, ec)))
@@ -105,55 +110,204 @@ std::filesystem::path ResolveLinks(const std::string& name) {
 
 // A folder held open for the steps inside it, so that a long path is walked once and each step
 // names only a short file.
-class Folder {
-public:
-    explicit Folder(const std::filesystem::path& path) {
+File OpenFolder(const std::filesystem::path& path) {
 #if defined(O_PATH)
-        constexpr int Flags = O_PATH | O_DIRECTORY;
+    constexpr int Flags = O_PATH | O_DIRECTORY;
 #elif defined(O_SEARCH)
-        constexpr int Flags = O_SEARCH | O_DIRECTORY;
+    constexpr int Flags = O_SEARCH | O_DIRECTORY;
 #else
-        constexpr int Flags = O_RDONLY | O_DIRECTORY;
+    constexpr int Flags = O_RDONLY | O_DIRECTORY;
 #endif
-        fd_ = OpenRetrying(AT_FDCWD, path.empty() ? "." : path.c_str(), Flags);
-        if (fd_ < 0)
+    const int fd = OpenRetrying(AT_FDCWD, path.empty() ? "." : path.c_str(), Flags);
+    if (fd < 0)
+        FailWithErrno();
+    return File(fd);
+}
+
+std::string LeafOf(const std::filesystem::path& path) {
+    return path.filename().empty() ? "." : path.filename().string();
+}
+
+// The extended attributes a new file takes over: the user's own and the access list.
+bool Kept(const std::string& name) {
+    return name.starts_with("user.") || name == "system.posix_acl_access";
+}
+
+class PosixSaveSystem final : public SaveSystem {
+public:
+    Target Open(const std::string& name) override {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) != 0) {
+            if (errno != ENOENT)
+                FailWithErrno();
+            // Nothing has the name: the new file goes into the name's own folder.
+            const std::filesystem::path path = name;
+            Target at;
+            at.folder = OpenFolder(path.parent_path());
+            at.leaf = LeafOf(path);
+            return at;
+        }
+        // The system opens it, following links as it allows: a link planted by another user in a
+        // shared folder is refused where the system protects against that, and so is a file of
+        // another user's there. Creating here happens only through a link to nothing, which then
+        // gets its target, as a write through the link would. The folder of the file opened is
+        // then found, and checked to hold that very file: another save may have put a new one
+        // in its place meanwhile, and then it starts again.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            Target at;
+            at.old = OpenWritable(AT_FDCWD, name.c_str(), O_WRONLY | O_CREAT, st);
+            const std::filesystem::path path = ResolveLinks(name);
+            at.folder = OpenFolder(path.parent_path());
+            at.leaf = LeafOf(path);
+            struct stat there {};
+            if (::fstatat(Fd(at.folder), at.leaf.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+                there.st_dev == st.st_dev && there.st_ino == st.st_ino)
+                return at;
+        }
+        Fail(EAGAIN);
+    }
+
+    OldStatus ReadStatus(const File& old) override {
+        struct stat st {};
+        if (::fstat(Fd(old), &st) != 0)
+            FailWithErrno();
+        OldStatus status;
+        status.owner = st.st_uid;
+        status.group = st.st_gid;
+        status.mode = st.st_mode & 07777;
+        std::vector<char> names(4096);
+        ssize_t length = ::flistxattr(Fd(old), names.data(), names.size());
+        if (length < 0 && errno == ERANGE) {
+            names.resize(65536);
+            length = ::flistxattr(Fd(old), names.data(), names.size());
+        }
+        for (ssize_t at = 0; at < length;) {
+            const std::string attribute(names.data() + at);
+            at += static_cast<ssize_t>(attribute.size()) + 1;
+            if (!Kept(attribute))
+                continue;
+            std::string value(65536, '\0');
+            const ssize_t size =
+                ::fgetxattr(Fd(old), attribute.c_str(), value.data(), value.size());
+            if (size >= 0) {
+                value.resize(static_cast<std::size_t>(size));
+                status.attributes.emplace_back(attribute, std::move(value));
+            }
+        }
+        return status;
+    }
+
+    File MakeTemporary(const Target& at, const std::string& name) override {
+        int fd = -1;
+        if (name.empty()) {
+#ifdef O_TMPFILE
+            fd = OpenRetrying(Fd(at.folder), ".", O_TMPFILE | O_WRONLY, 0666);
+#else
+            Fail(EOPNOTSUPP);
+#endif
+        } else {
+            // O_EXCL refuses every name that exists, links included.
+            fd = OpenRetrying(Fd(at.folder), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW,
+                              0666);
+        }
+        if (fd < 0)
+            FailWithErrno();
+        return File(fd);
+    }
+
+    // Best effort, as a user may not give a file away; but a group the user cannot give the
+    // file gets none of the old group's rights, and neither does any without the access list.
+    void ApplyStatus(const OldStatus& status, File& file) override {
+        const int fd = Fd(file);
+        struct stat st {};
+        if (::fstat(fd, &st) != 0)
+            FailWithErrno();
+        mode_t mode = status.mode;
+        if (st.st_uid != status.owner || st.st_gid != status.group) {
+            // In a folder that hands down its group, the new file has the folder's.
+            if (::fchown(fd, status.owner, status.group) != 0 && st.st_gid != status.group &&
+                ::fchown(fd, static_cast<uid_t>(-1), status.group) != 0)
+                mode &= ~mode_t{070};
+        }
+        (void)::fchmod(fd, mode);
+        for (const auto& [name, value] : status.attributes) {
+            if (::fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0 &&
+                name == "system.posix_acl_access")
+                (void)::fchmod(fd, mode & ~mode_t{070});
+        }
+    }
+
+    // The file keeps its size, so that a write that fails still leaves the old bytes alone.
+    // Where the file system cannot reserve, the write goes ahead unreserved.
+    void Reserve(File& file, std::uint64_t n) override {
+#ifdef FALLOC_FL_KEEP_SIZE
+        if (n == 0)
+            return;
+        int done;
+        do {
+            done = ::fallocate(Fd(file), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(n));
+        } while (done != 0 && errno == EINTR);
+        if (done != 0 && errno != EOPNOTSUPP && errno != EINVAL)
+            FailWithErrno();
+#else
+        (void)file;
+        (void)n;
+#endif
+    }
+
+    void Cut(File& file, std::uint64_t n) override {
+        int done;
+        do {
+            done = ::ftruncate(Fd(file), static_cast<off_t>(n));
+        } while (done != 0 && errno == EINTR);
+        if (done != 0)
             FailWithErrno();
     }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-    ~Folder() {
-        ::close(fd_);
+
+    void Link(File& file, const Target& at, const std::string& name) override {
+#ifdef O_TMPFILE
+        const std::string self = "/proc/self/fd/" + std::to_string(Fd(file));
+        int done = ::linkat(AT_FDCWD, self.c_str(), Fd(at.folder), name.c_str(), AT_SYMLINK_FOLLOW);
+        // Without /proc, the descriptor itself (a right some systems keep to privileged users).
+        if (done != 0 && errno == ENOENT)
+            done = ::linkat(Fd(file), "", Fd(at.folder), name.c_str(), AT_EMPTY_PATH);
+        if (done != 0)
+            FailWithErrno();
+#else
+        (void)file;
+        (void)at;
+        (void)name;
+        Fail(EOPNOTSUPP);
+#endif
     }
 
-    int Fd() const {
-        return fd_;
+    void Publish(const Target& at, const std::string& temporary) override {
+        const int folder = Fd(at.folder);
+        if (::renameat(folder, temporary.c_str(), folder, at.leaf.c_str()) != 0)
+            FailWithErrno();
     }
 
-    // Makes completed renames inside survive a crash; a failure only loses that guarantee.
-    void Sync() const noexcept {
-        const int fd = OpenRetrying(fd_, ".", O_RDONLY | O_DIRECTORY);
+    void Remove(const Target& at, const std::string& name) noexcept override {
+        (void)::unlinkat(Fd(at.folder), name.c_str(), 0);
+    }
+
+    bool Present(const Target& at) noexcept override {
+        struct stat st {};
+        return ::fstatat(Fd(at.folder), at.leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    }
+
+    void SyncFolder(const Target& at) noexcept override {
+        const int fd = OpenRetrying(Fd(at.folder), ".", O_RDONLY | O_DIRECTORY);
         if (fd >= 0) {
             (void)::fsync(fd);
             ::close(fd);
         }
     }
 
-private:
-    int fd_ = -1;
+    unsigned long Process() override {
+        return static_cast<unsigned long>(::getpid());
+    }
 };
-
-// The errors of making a file in the folder that mean the folder forbids new files.
-bool Forbidden(int err) {
-    return err == EACCES || err == EPERM;
-}
-
-// The errors of O_TMPFILE that mean the kernel or the file system lacks it.
-bool Unsupported(int err) {
-    return err == EOPNOTSUPP || err == EISDIR || err == EINVAL || err == ENOENT;
-}
-
-// The count that makes each temporary name of this process new.
-unsigned temporaryCount = 0;
 
 } // namespace
 
@@ -203,169 +357,9 @@ void File::Close() {
         FailWithErrno();
 }
 
-struct Replacement::State {
-    explicit State(const std::filesystem::path& target)
-        : folder(target.parent_path())
-        , leaf(target.filename().empty() ? "." : target.filename().string()) {}
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
-    // A name the save gave its temporary goes with it.
-    ~State() {
-        if (!temporary.empty())
-            (void)::unlinkat(folder.Fd(), temporary.c_str(), 0);
-    }
-
-    // A new file with no name in the folder: 0, or the errno of the failure.
-    int MakeUnnamed() {
-#ifdef O_TMPFILE
-        if (!seams.unnamedTemporaries)
-            return EOPNOTSUPP;
-        const int fd = OpenRetrying(folder.Fd(), ".", O_TMPFILE | O_WRONLY, 0666);
-        if (fd < 0)
-            return errno;
-        file = File(fd);
-        return 0;
-#else
-        return EOPNOTSUPP;
-#endif
-    }
-
-    // Tries new temporary names until `make` (true on success, else errno set) takes one that
-    // nothing else has, which becomes the temporary's name: 0, or the errno of the failure.
-    template <typename Make> int UnderNewName(Make make) {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string name =
-                TemporaryName(leaf, static_cast<unsigned long>(::getpid()), temporaryCount++);
-            if (make(name.c_str())) {
-                temporary = std::move(name);
-                return 0;
-            }
-            if (errno != EEXIST)
-                return errno;
-        }
-        return EEXIST;
-    }
-
-    // A new file under a name nothing else has: 0, or the errno of the failure. O_EXCL refuses
-    // every name that exists, links included.
-    int MakeNamed() {
-        return UnderNewName([this](const char* name) {
-            const int fd =
-                OpenRetrying(folder.Fd(), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-            if (fd >= 0)
-                file = File(fd);
-            return fd >= 0;
-        });
-    }
-
-    // Gives the unnamed temporary a name nothing else has: 0, or the errno of the failure.
-    int NameUnnamed() {
-#ifdef O_TMPFILE
-        const std::string self = "/proc/self/fd/" + std::to_string(Fd(file));
-        return UnderNewName([&](const char* name) {
-            int done = ::linkat(AT_FDCWD, self.c_str(), folder.Fd(), name, AT_SYMLINK_FOLLOW);
-            // Without /proc, the descriptor itself (a right some systems keep to privileged users).
-            if (done != 0 && errno == ENOENT)
-                done = ::linkat(Fd(file), "", folder.Fd(), name, AT_EMPTY_PATH);
-            return done == 0;
-        });
-#else
-        return EOPNOTSUPP;
-#endif
-    }
-
-    // The old file's owner and permissions on the new one (best effort: a user may not give a
-    // file away).
-    void TakeOverOldStatus() noexcept {
-        if (!old)
-            return;
-        const int fd = Fd(file);
-        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
-            (void)::fchown(fd, old->st_uid, old->st_gid);
-        (void)::fchmod(fd, old->st_mode & 07777);
-    }
-
-    // Room for n bytes in the file, so that writing them cannot run out of space. Where the file
-    // system cannot reserve, the write goes ahead unreserved.
-    void Reserve(std::size_t n) {
-        if (n == 0)
-            return;
-        int err;
-        do {
-            err = ::posix_fallocate(Fd(file), 0, static_cast<off_t>(n));
-        } while (err == EINTR);
-        if (err != 0 && err != EOPNOTSUPP && err != EINVAL)
-            Fail(err);
-    }
-
-    Folder folder;
-    std::string leaf;
-    bool inPlace = false;           // writing into the file itself
-    File file;                      // the temporary, or in place the file itself
-    std::string temporary;          // the temporary's name while it has one (never when unnamed)
-    std::optional<struct stat> old; // the status of the file replaced
-};
-
-Replacement::Replacement(const std::string& name)
-    : state_(std::make_unique<State>(ResolveLinks(name))) {
-    State& s = *state_;
-    File old;
-    struct stat st {};
-    try {
-        old = OpenWritable(s.folder.Fd(), s.leaf.c_str(), O_WRONLY, st);
-        s.old = st;
-    } catch (const std::system_error& e) {
-        if (e.code() != std::errc::no_such_file_or_directory)
-            throw;
-    }
-    int err = s.MakeUnnamed();
-    if (err != 0 && Unsupported(err))
-        err = s.MakeNamed();
-    if (err != 0 && Forbidden(err) && old.IsOpen()) {
-        // No new file can be made beside it: write in place.
-        s.file = std::move(old);
-        s.inPlace = true;
-        return;
-    }
-    if (err != 0)
-        Fail(err);
-    s.TakeOverOldStatus();
-}
-
-Replacement::Replacement(Replacement&&) noexcept = default;
-Replacement::~Replacement() = default;
-
-void Replacement::Commit(const void* buffer, std::size_t n) {
-    State& s = *state_;
-    if (s.inPlace) {
-        s.Reserve(n);
-        // Overwriting before cutting needs no new room beyond the reserved.
-        if (::lseek(Fd(s.file), 0, SEEK_SET) != 0)
-            FailWithErrno();
-        s.file.Write(buffer, n);
-        if (::ftruncate(Fd(s.file), static_cast<off_t>(n)) != 0)
-            FailWithErrno();
-        s.file.Sync();
-        s.file.Close();
-        return;
-    }
-    s.file.Write(buffer, n);
-    s.file.Sync();
-    // An unnamed temporary gets its name only now, complete.
-    if (s.temporary.empty() && s.NameUnnamed() != 0) {
-        // The unnamed file cannot be given a name here: the same again under a name.
-        s.file = File();
-        if (const int err = s.MakeNamed(); err != 0)
-            Fail(err);
-        s.TakeOverOldStatus();
-        s.file.Write(buffer, n);
-        s.file.Sync();
-    }
-    if (::renameat(s.folder.Fd(), s.temporary.c_str(), s.folder.Fd(), s.leaf.c_str()) != 0)
-        FailWithErrno();
-    s.temporary.clear(); // in place now: nothing left to remove
-    s.file.Close();
-    s.folder.Sync();
+SaveSystem& NativeSaveSystem() {
+    static PosixSaveSystem system;
+    return system;
 }
 
 } // namespace aquastrel::raw

@@ -4,6 +4,8 @@
 // messages, which InOutCode maps to the run-time codes.
 #include "storage/raw_file.h"
 
+#include "storage/save_system.h"
+
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
@@ -26,6 +28,9 @@
 namespace aquastrel::raw {
 
 namespace {
+
+// A quota of the disk used up: ERROR_DISK_QUOTA_EXCEEDED, which mingw-w64 does not declare.
+constexpr int DiskQuotaExceeded = 1295;
 
 // Windows' error numbers, with the system's own texts.
 class Win32Category : public SystemCategory {
@@ -55,7 +60,13 @@ public:
         switch (code) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_NOT_READY:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
             return std::errc::no_such_file_or_directory;
+        case ERROR_DIRECTORY:
+            return std::errc::not_a_directory;
         case ERROR_ACCESS_DENIED:
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
@@ -65,6 +76,8 @@ public:
             return std::errc::file_exists;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
+        case DiskQuotaExceeded:
+        case ERROR_NOT_ENOUGH_QUOTA:
             return std::errc::no_space_on_device;
         case ERROR_TOO_MANY_OPEN_FILES:
             return std::errc::too_many_files_open;
@@ -80,8 +93,9 @@ public:
         }
     }
 
-    // 2 to 5 are the run time's own numbers; a full disk is 101; a file another program holds
-    // is as good as one that may not be opened.
+    // 2 to 5 are the run time's own numbers; a full disk or quota is 101; a file another program
+    // holds is as good as one that may not be opened; a drive, share or folder that is not
+    // there, or not a folder, is a path that leads nowhere, as on other systems.
     int InOutCode(int code) const override {
         switch (code) {
         case ERROR_FILE_NOT_FOUND:
@@ -93,6 +107,11 @@ public:
         case ERROR_BAD_PATHNAME:
         case ERROR_FILENAME_EXCED_RANGE:
         case ERROR_NO_UNICODE_TRANSLATION:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_NOT_READY:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_DIRECTORY:
             return 3;
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
@@ -103,6 +122,8 @@ public:
             return 5;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL:
+        case DiskQuotaExceeded:
+        case ERROR_NOT_ENOUGH_QUOTA:
             return 101;
         default:
             return 0;
@@ -262,9 +283,6 @@ std::pair<std::wstring, std::wstring> Split(const std::wstring& full) {
     return {full.substr(0, slash + 1), full.substr(slash + 1)};
 }
 
-// The count that makes each temporary name of this process new.
-unsigned temporaryCount = 0;
-
 } // namespace
 
 bool IsFile(const std::string& name) {
@@ -328,55 +346,144 @@ void File::Close() {
         FailWithLastError();
 }
 
-struct Replacement::State {
-    State() = default;
-    State(const State&) = delete;
-    State& operator=(const State&) = delete;
-    // A temporary the save made goes with it, closed first: Windows deletes no open file.
-    ~State() {
-        file = File();
-        if (!temporary.empty())
-            (void)::DeleteFileW(temporary.c_str());
-    }
+namespace {
 
-    // A new file under a name nothing else has: 0, or the error of the failure. CREATE_NEW
-    // refuses every name that exists.
-    DWORD MakeTemporary() {
-        const auto [folder, leaf] = Split(target);
-        const std::string shortLeaf = Win32Category::Utf8(leaf);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::wstring name =
-                folder + Wide(TemporaryName(shortLeaf, ::GetCurrentProcessId(), temporaryCount++));
-            const HANDLE native = ::CreateFileW(name.c_str(), GENERIC_WRITE | WRITE_DAC | DELETE,
-                                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-            if (native != INVALID_HANDLE_VALUE) {
-                file = File(HandleOf(native));
-                temporary = name;
-                return 0;
+// The errors another copy of the game causes while it holds the file for a moment.
+bool Busy(DWORD err) {
+    return err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION ||
+           err == ERROR_LOCK_VIOLATION;
+}
+
+// How often, and how far apart, a step another copy stops is tried: measured under Wine with
+// two copies saving all the time, no save needed more than 16 attempts.
+constexpr int BusyAttempts = 100;
+constexpr DWORD BusyPauseMs = 1;
+
+// Renames the file over the target in one step, also where the target is open (shared for
+// deleting): Windows 10's rename with POSIX semantics, through a handle of its own. False where
+// that is refused (an older system, another file system, Wine), for the other ways to try.
+bool RenameByHandle(const std::wstring& from, const std::wstring& to) {
+    const HANDLE native = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, ShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (native == INVALID_HANDLE_VALUE)
+        return false;
+    const File file(HandleOf(native));
+    // FileRenameInfoEx and its flags, which mingw-w64 declares only for newer targets.
+    constexpr auto RenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    constexpr DWORD ReplaceIfExists = 0x1;
+    constexpr DWORD PosixSemantics = 0x2;
+    const std::size_t nameBytes = to.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes +
+                                      sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    // The flags take the place of the older ReplaceIfExists (its union in newer headers).
+    const DWORD flags = ReplaceIfExists | PosixSemantics;
+    std::memcpy(buffer.data(), &flags, sizeof flags);
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->FileName, to.data(), nameBytes);
+    return ::SetFileInformationByHandle(native, RenameInfoEx, info,
+                                        static_cast<DWORD>(buffer.size())) != 0;
+}
+
+// Tries the move until another copy lets it through; the last error, or 0.
+DWORD MoveOver(const std::wstring& from, const std::wstring& to) {
+    DWORD err = 0;
+    for (int attempt = 0; attempt < BusyAttempts; ++attempt) {
+        if (attempt > 0)
+            ::Sleep(BusyPauseMs);
+        if (::MoveFileExW(from.c_str(), to.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 0;
+        err = ::GetLastError();
+        if (!Busy(err))
+            return err;
+    }
+    return err;
+}
+
+class WindowsSaveSystem final : public SaveSystem {
+public:
+    // Opened for deleting too: a program that holds the file without letting it be deleted
+    // stops the replacement here, before any temporary exists. A file one may write but not
+    // delete (its permissions say so) can still be written in place.
+    Target Open(const std::string& name) override {
+        std::wstring full = FilePath(name);
+        Target at;
+        auto openOld = [&](DWORD access) {
+            try {
+                at.old = OpenRegular(full, access);
+            } catch (const std::system_error& e) {
+                if (e.code() == std::error_code(ERROR_FILE_NOT_FOUND, win32))
+                    return true;
+                if (e.code() == std::error_code(ERROR_ACCESS_DENIED, win32))
+                    return false;
+                throw;
             }
-            const DWORD err = ::GetLastError();
-            // A folder of that name refuses with access denied: another name then.
-            const bool taken = err == ERROR_FILE_EXISTS || err == ERROR_ALREADY_EXISTS ||
-                               (err == ERROR_ACCESS_DENIED &&
-                                ::GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES);
-            if (!taken)
-                return err;
+            return true;
+        };
+        if (!openOld(GENERIC_WRITE | DELETE | READ_CONTROL) && !openOld(GENERIC_WRITE))
+            Fail(ERROR_ACCESS_DENIED);
+        if (at.old.IsOpen()) {
+            // The file a link leads to.
+            if (std::wstring final = FinalPath(NativeOf(at.old)); !final.empty())
+                full = std::move(final);
         }
-        return ERROR_FILE_EXISTS;
+        const auto [folder, leaf] = Split(full);
+        at.prefix = Win32Category::Utf8(folder);
+        at.leaf = Win32Category::Utf8(leaf);
+        return at;
     }
 
-    // The old file's permissions (its access control list, and whether it inherits from the
-    // folder) on the temporary, best effort: otherwise the new file would have the folder's.
-    void TakeOverOldPermissions() noexcept {
-        PACL dacl = nullptr;
+    OldStatus ReadStatus(const File& old) override {
+        OldStatus status;
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!::GetFileInformationByHandle(NativeOf(old), &info))
+            FailWithLastError();
+        status.flags = info.dwFileAttributes;
         PSECURITY_DESCRIPTOR descriptor = nullptr;
         if (::GetSecurityInfo(NativeOf(old), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                              nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
-            return;
+                              nullptr, nullptr, nullptr, &descriptor) == ERROR_SUCCESS) {
+            const DWORD length = ::GetSecurityDescriptorLength(descriptor);
+            status.access.assign(static_cast<const char*>(descriptor), length);
+            ::LocalFree(descriptor);
+        }
+        return status;
+    }
+
+    // CREATE_NEW refuses every name that exists; a folder of that name refuses with access
+    // denied, and counts as taken too.
+    File MakeTemporary(const Target& at, const std::string& name) override {
+        if (name.empty())
+            Fail(ERROR_NOT_SUPPORTED);
+        const std::wstring path = Wide(at.prefix + name);
+        const HANDLE native =
+            ::CreateFileW(path.c_str(), GENERIC_WRITE | WRITE_DAC | DELETE, ShareAll, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (native == INVALID_HANDLE_VALUE) {
+            const DWORD err = ::GetLastError();
+            if (err == ERROR_ACCESS_DENIED &&
+                ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+                Fail(ERROR_FILE_EXISTS);
+            Fail(err);
+        }
+        return File(HandleOf(native));
+    }
+
+    // The old file's access list (and whether it inherits from the folder) and attributes, best
+    // effort: otherwise the new file would have the folder's. The archive attribute is set: the
+    // content is new, and backups are to take it.
+    void ApplyStatus(const OldStatus& status, File& file) override {
+        auto* descriptor =
+            reinterpret_cast<PSECURITY_DESCRIPTOR>(const_cast<char*>(status.access.data()));
+        BOOL present = FALSE;
+        BOOL defaulted = FALSE;
+        PACL dacl = nullptr;
         SECURITY_DESCRIPTOR_CONTROL control = 0;
         DWORD revision = 0;
-        if (dacl != nullptr && ::GetSecurityDescriptorControl(descriptor, &control, &revision)) {
+        if (!status.access.empty() &&
+            ::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) && present &&
+            dacl != nullptr && ::GetSecurityDescriptorControl(descriptor, &control, &revision)) {
             const SECURITY_INFORMATION which =
                 DACL_SECURITY_INFORMATION |
                 ((control & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
@@ -384,156 +491,92 @@ struct Replacement::State {
             (void)::SetSecurityInfo(NativeOf(file), SE_FILE_OBJECT, which, nullptr, nullptr, dacl,
                                     nullptr);
         }
-        ::LocalFree(descriptor);
-    }
-
-    // The old file's attributes on the temporary, as rewriting the file would keep them.
-    void TakeOverOldAttributes() noexcept {
-        constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                               FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        constexpr DWORD Kept =
+            FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
         FILE_BASIC_INFO basic{}; // times of 0 stay as they are
-        basic.FileAttributes = oldAttributes & Kept;
-        if (basic.FileAttributes != 0)
-            (void)::SetFileInformationByHandle(NativeOf(file), FileBasicInfo, &basic, sizeof basic);
+        basic.FileAttributes = (status.flags & Kept) | FILE_ATTRIBUTE_ARCHIVE;
+        (void)::SetFileInformationByHandle(NativeOf(file), FileBasicInfo, &basic, sizeof basic);
     }
 
-    // Renames the open temporary over the target in one step, also where the target is open
-    // (shared for deleting): Windows 10's rename with POSIX semantics. False where it did not
-    // happen (an older system, another file system, Wine), for the other ways to try.
-    bool RenameOverAtOnce() {
-        // FileRenameInfoEx and its flags, which mingw-w64 declares only for newer targets.
-        constexpr auto RenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
-        constexpr DWORD ReplaceIfExists = 0x1;
-        constexpr DWORD PosixSemantics = 0x2;
-        const std::size_t nameBytes = target.size() * sizeof(wchar_t);
-        std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes +
-                                          sizeof(wchar_t));
-        auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-        // The flags take the place of the older ReplaceIfExists (its union in newer headers).
-        const DWORD flags = ReplaceIfExists | PosixSemantics;
-        std::memcpy(buffer.data(), &flags, sizeof flags);
-        info->RootDirectory = nullptr;
-        info->FileNameLength = static_cast<DWORD>(nameBytes);
-        std::memcpy(info->FileName, target.data(), nameBytes);
-        return ::SetFileInformationByHandle(NativeOf(file), RenameInfoEx, info,
-                                            static_cast<DWORD>(buffer.size())) != 0;
+    // The file keeps its size, so that a write that fails still leaves the old bytes alone.
+    void Reserve(File& file, std::uint64_t n) override {
+        FILE_ALLOCATION_INFO allocation{};
+        allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(n);
+        if (file.Size() < n && !::SetFileInformationByHandle(NativeOf(file), FileAllocationInfo,
+                                                             &allocation, sizeof allocation))
+            FailWithLastError();
     }
 
-    // Room for n bytes in the file written in place, so that writing them cannot run out of
-    // space: the file grows to n bytes first when it is shorter.
-    void Reserve(std::size_t n) {
-        if (file.Size() < n)
-            EndAt(n);
+    void Cut(File& file, std::uint64_t n) override {
+        Seek(file, n);
+        if (!::SetEndOfFile(NativeOf(file)))
+            FailWithLastError();
     }
 
-    void Seek(std::size_t offset) {
+    void Link(File&, const Target&, const std::string&) override { Fail(ERROR_NOT_SUPPORTED); }
+
+    // One rename, so that a reader finds the old file or the new one, never none: by handle
+    // where the system can, which replaces a file that is open too; else a move, tried again
+    // while another copy holds the file for a moment; last, where a holder lets the file be
+    // deleted but not replaced, ReplaceFileW. Where that leaves the file gone and the temporary
+    // under its own name, the temporary is moved into place; failing that it stays.
+    void Publish(const Target& at, const std::string& temporary) override {
+        const std::wstring from = Wide(at.prefix + temporary);
+        const std::wstring to = Wide(at.prefix + at.leaf);
+        if (RenameByHandle(from, to))
+            return;
+        DWORD err = MoveOver(from, to);
+        if (err == 0)
+            return;
+        if (!Busy(err) || ::GetFileAttributesW(to.c_str()) == INVALID_FILE_ATTRIBUTES)
+            Fail(err);
+        if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr,
+                           REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                           nullptr))
+            return;
+        err = ::GetLastError();
+        if (err == ERROR_UNABLE_TO_MOVE_REPLACEMENT || err == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+            err = MoveOver(from, to);
+        if (err != 0)
+            Fail(err);
+    }
+
+    // Closed files only: Windows deletes no open file.
+    void Remove(const Target& at, const std::string& name) noexcept override {
+        try {
+            (void)::DeleteFileW(Wide(at.prefix + name).c_str());
+        } catch (const std::system_error&) {
+        }
+    }
+
+    bool Present(const Target& at) noexcept override {
+        try {
+            return ::GetFileAttributesW(Wide(at.prefix + at.leaf).c_str()) !=
+                   INVALID_FILE_ATTRIBUTES;
+        } catch (const std::system_error&) {
+            return true;
+        }
+    }
+
+    // A move with MOVEFILE_WRITE_THROUGH is on the disk when it returns.
+    void SyncFolder(const Target&) noexcept override {}
+
+    unsigned long Process() override { return ::GetCurrentProcessId(); }
+
+private:
+    static void Seek(File& file, std::uint64_t offset) {
         LARGE_INTEGER to{};
         to.QuadPart = static_cast<LONGLONG>(offset);
         if (!::SetFilePointerEx(NativeOf(file), to, nullptr, FILE_BEGIN))
             FailWithLastError();
     }
-
-    // Makes the file n bytes long, cut or grown.
-    void EndAt(std::size_t n) {
-        Seek(n);
-        if (!::SetEndOfFile(NativeOf(file)))
-            FailWithLastError();
-    }
-
-    std::wstring target;     // the file replaced, links followed
-    bool inPlace = false;    // writing into the file itself
-    File old;                // the file replaced, open while the save starts
-    DWORD oldAttributes = 0; // its attributes
-    bool replacing = false;  // a file of the name was there
-    File file;               // the temporary, or in place the file itself
-    std::wstring temporary;  // the temporary's name while it has one
 };
 
-Replacement::Replacement(const std::string& name)
-    : state_(std::make_unique<State>()) {
-    State& s = *state_;
-    s.target = FilePath(name);
-    // Opened for deleting too: a program that holds the file without letting it be deleted
-    // stops the replacement here, before any temporary exists. A file one may write but not
-    // delete (its permissions say so) can still be written in place.
-    auto openOld = [&s](DWORD access) {
-        try {
-            s.old = OpenRegular(s.target, access);
-        } catch (const std::system_error& e) {
-            if (e.code() == std::error_code(ERROR_FILE_NOT_FOUND, win32))
-                return true;
-            if (e.code() == std::error_code(ERROR_ACCESS_DENIED, win32))
-                return false;
-            throw;
-        }
-        return true;
-    };
-    if (!openOld(GENERIC_WRITE | DELETE | READ_CONTROL) && !openOld(GENERIC_WRITE))
-        Fail(ERROR_ACCESS_DENIED);
-    if (s.old.IsOpen()) {
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (::GetFileInformationByHandle(NativeOf(s.old), &info))
-            s.oldAttributes = info.dwFileAttributes;
-        if (std::wstring final = FinalPath(NativeOf(s.old)); !final.empty())
-            s.target = std::move(final);
-    }
-    const DWORD err = s.MakeTemporary();
-    if (err == ERROR_ACCESS_DENIED && s.old.IsOpen()) {
-        // No new file can be made beside it: write in place.
-        s.file = std::move(s.old);
-        s.inPlace = true;
-        return;
-    }
-    if (err != 0)
-        Fail(err);
-    if (s.old.IsOpen()) {
-        s.replacing = true;
-        s.TakeOverOldPermissions();
-        s.TakeOverOldAttributes();
-        // Closed at once, so that it stops no other save's rename meanwhile.
-        s.old = File();
-    }
-}
+} // namespace
 
-Replacement::Replacement(Replacement&&) noexcept = default;
-Replacement::~Replacement() = default;
-
-void Replacement::Commit(const void* buffer, std::size_t n) {
-    State& s = *state_;
-    if (s.inPlace) {
-        s.Reserve(n);
-        // Overwriting before cutting needs no new room beyond the reserved.
-        s.Seek(0);
-        s.file.Write(buffer, n);
-        s.EndAt(n);
-        s.file.Sync();
-        s.file.Close();
-        return;
-    }
-    s.file.Write(buffer, n);
-    s.file.Sync();
-    // One rename, so that a reader finds the old file or the new one, never none. Windows 10
-    // does it over a file that is open too (one another copy of the game is reading, say).
-    if (s.RenameOverAtOnce()) {
-        s.temporary.clear(); // in place now: nothing left to remove
-        s.file.Close();
-        return;
-    }
-    s.file.Close();
-    // Elsewhere a rename cannot replace an open file; ReplaceFileW can, where the holder lets it
-    // be deleted, but (under Wine at least) leaves an instant with no file of that name.
-    if (!::MoveFileExW(s.temporary.c_str(), s.target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD err = ::GetLastError();
-        const bool held = err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION;
-        if (!s.replacing || !held)
-            Fail(err);
-        if (!::ReplaceFileW(s.target.c_str(), s.temporary.c_str(), nullptr,
-                            REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
-                            nullptr, nullptr))
-            FailWithLastError();
-    }
-    s.temporary.clear(); // in place now: nothing left to remove
+SaveSystem& NativeSaveSystem() {
+    static WindowsSaveSystem system;
+    return system;
 }
 
 } // namespace aquastrel::raw

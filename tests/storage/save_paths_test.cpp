@@ -143,6 +143,13 @@ TEST_P(SavePaths, LongNamesAndLongPathsSaveTheNormalWay) {
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
         fs::remove(path);
     }
+    // One byte more is a path the game could not load again: the save refuses it too.
+    const std::string tooLong = folder + "/" + std::string(4096 - folder.size() - 5, 'p') + ".btl";
+    ASSERT_EQ(tooLong.size(), 4096u);
+    for (const std::string& message : {MessageOf([&] { WriteFleetFile(tooLong, "=1 \r\n"); }),
+                                       MessageOf([&] { ReadFleetFile(tooLong); })})
+        EXPECT_TRUE(message.ends_with("\". File name too long")) << message;
+    EXPECT_EQ(fs::directory_iterator(folder), fs::directory_iterator());
 }
 
 // Where no new file can be made for want of inodes, the save fails with the disk's error and

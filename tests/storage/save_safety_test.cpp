@@ -1,0 +1,208 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Saves beside other users: a link planted by another user is refused where the system protects
+// against it, and a saved file keeps its owner, group, access list and extended attributes.
+// Also a folder deleted under the game, and paths too long to load.
+#include "model/errors.h"
+#include "storage/fleet_file.h"
+#include "storage/stats_file.h"
+#include "storage_testing.h"
+#include "unprivileged.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace aquastrel {
+namespace {
+
+using testing::InOutCodeOf;
+using testing::MessageOf;
+using testing::Nobody;
+using testing::RunUnprivileged;
+using testing::StorageTest;
+namespace fs = std::filesystem;
+
+class SaveSafety : public testing::EitherTemporary {};
+
+struct stat StatusOf(const std::string& name) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(name.c_str(), &st), 0) << name;
+    return st;
+}
+
+bool LinksProtected() {
+    std::ifstream in("/proc/sys/fs/protected_symlinks");
+    int value = 0;
+    return static_cast<bool>(in >> value) && value == 1;
+}
+
+// In a shared folder (world-writable, sticky), another user's link to the player's own file: the
+// system refuses to follow it for the player, and so does the save; the file stays as it was.
+TEST_P(SaveSafety, LinkPlantedByAnotherUserInASharedFolderIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's link can only be made as root";
+    if (!LinksProtected())
+        GTEST_SKIP() << "fs.protected_symlinks is not 1 on this machine";
+    constexpr uid_t Other = Nobody - 1;
+    ASSERT_EQ(::mkdir("shared", 01777), 0);
+    ASSERT_EQ(::chmod("shared", 01777), 0);
+    WriteBytes("notes", "the player's notes");
+    ASSERT_EQ(::chown("notes", Nobody, Nobody), 0);
+    for (const std::string name : {"shared/f1.stt", "shared/x.btl"}) {
+        fs::create_symlink(fs::absolute("notes"), name);
+        ASSERT_EQ(::lchown(name.c_str(), Other, Other), 0);
+    }
+    RunUnprivileged([this] {
+        EXPECT_EQ(::open("shared/x.btl", O_WRONLY), -1); // what a shell write meets
+        EXPECT_EQ(MessageOf([] { WriteFleetFile("shared/x.btl", "=1 \r\n"); }),
+                  "Cannot create file \"" + (dir_ / "shared/x.btl").string() +
+                      "\". Permission denied");
+        ASSERT_EQ(::chdir("shared"), 0);
+        game.myShips = testing::SampleFleet();
+        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        ASSERT_EQ(::chdir(".."), 0);
+    });
+    EXPECT_EQ(ReadBytes("notes"), "the player's notes");
+    EXPECT_EQ(Entries("shared"), (std::set<std::string>{"f1.stt", "x.btl"}));
+}
+
+// A link of one's own still leads the save to its target, in the target's folder.
+TEST_P(SaveSafety, OwnLinkStaysALinkAndItsTargetChanges) {
+    fs::create_directory("real");
+    WriteBytes("real/game.btl", "old");
+    fs::create_symlink("real/game.btl", "game.btl");
+    WriteFleetFile("game.btl", "=1 \r\n");
+    EXPECT_TRUE(fs::is_symlink("game.btl"));
+    EXPECT_EQ(ReadBytes("real/game.btl"), "=1 \r\n");
+    EXPECT_EQ(Entries("real"), std::set<std::string>{"game.btl"});
+    EXPECT_EQ(Entries(), (std::set<std::string>{"game.btl", "real"}));
+}
+
+// In a folder that hands its group down to new files, the saved file keeps its own group and
+// permissions: no other group gains access.
+TEST_P(SaveSafety, FolderThatHandsDownItsGroupLeavesTheFilesGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a folder of another group can only be made as root";
+    constexpr gid_t Team = 4444;
+    ASSERT_EQ(::mkdir("team", 0775), 0);
+    ASSERT_EQ(::chown("team", Nobody, Team), 0);
+    ASSERT_EQ(::chmod("team", 02775), 0);
+    for (const char* name : {"team/x.btl", "team/f1.stt"}) {
+        WriteBytes(name, std::string(800, '\0'));
+        ASSERT_EQ(::chown(name, Nobody, Nobody), 0);
+        ASSERT_EQ(::chmod(name, 0660), 0);
+    }
+    RunUnprivileged([] {
+        WriteFleetFile("team/x.btl", "=1 \r\n");
+        ASSERT_EQ(::chdir("team"), 0);
+        game.myShips = testing::SampleFleet();
+        UpdateStatsFile();
+        ASSERT_EQ(::chdir(".."), 0);
+    });
+    for (const char* name : {"team/x.btl", "team/f1.stt"}) {
+        const struct stat st = StatusOf(name);
+        EXPECT_EQ(st.st_uid, Nobody) << name;
+        EXPECT_EQ(st.st_gid, Nobody) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0660u) << name;
+    }
+    EXPECT_EQ(ReadBytes("team/x.btl"), "=1 \r\n");
+}
+
+// Root saving a user's file leaves it the user's.
+TEST_P(SaveSafety, RootSavingAUsersFileLeavesItTheUsers) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    WriteBytes("x.btl", "old");
+    ASSERT_EQ(::chown("x.btl", Nobody, Nobody), 0);
+    ASSERT_EQ(::chmod("x.btl", 0640), 0);
+    WriteFleetFile("x.btl", "=1 \r\n");
+    const struct stat st = StatusOf("x.btl");
+    EXPECT_EQ(st.st_uid, Nobody);
+    EXPECT_EQ(st.st_gid, Nobody);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// An access list in the system's own format: the owner, one named user, the group, the mask
+// and the others.
+std::string AccessList(std::uint32_t user) {
+    std::string bytes;
+    auto put = [&bytes](std::uint32_t value, int size) {
+        for (int k = 0; k < size; ++k)
+            bytes += static_cast<char>((value >> (8 * k)) & 0xFF);
+    };
+    put(2, 4); // the format's version
+    const std::uint32_t entries[][3] = {
+        {0x01, 6, 0xFFFFFFFF}, // owner rw
+        {0x02, 6, user},       // the named user rw
+        {0x04, 4, 0xFFFFFFFF}, // group r
+        {0x10, 6, 0xFFFFFFFF}, // mask rw
+        {0x20, 0, 0xFFFFFFFF}, // others nothing
+    };
+    for (const auto& entry : entries) {
+        put(entry[0], 2);
+        put(entry[1], 2);
+        put(entry[2], 4);
+    }
+    return bytes;
+}
+
+std::string Attribute(const std::string& file, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t size = ::getxattr(file.c_str(), name, value.data(), value.size());
+    if (size < 0)
+        return "(none: errno " + std::to_string(errno) + ")";
+    value.resize(static_cast<std::size_t>(size));
+    return value;
+}
+
+// The access list and the user's extended attributes go with the file into the new content;
+// the group bits stay the list's mask, so the group gains nothing and the named user keeps
+// access.
+TEST_P(SaveSafety, AccessListAndUserAttributesAreKept) {
+    const std::string acl = AccessList(Nobody - 1);
+    for (const std::string& name : {std::string(StatsFileName), std::string("x.btl")}) {
+        SCOPED_TRACE(name);
+        WriteBytes(name, std::string(800, '\0'));
+        if (::setxattr(name.c_str(), "user.origin", "board", 5, 0) != 0 ||
+            ::setxattr(name.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+            GTEST_SKIP() << "no access lists or user attributes here: errno " << errno;
+        const mode_t mode = StatusOf(name).st_mode & 07777;
+        if (name == StatsFileName) {
+            game.myShips = testing::SampleFleet();
+            UpdateStatsFile();
+        } else {
+            WriteFleetFile(name, "=1 \r\n");
+        }
+        EXPECT_EQ(ReadBytes(name).size(), name == StatsFileName ? 800u : 5u);
+        EXPECT_EQ(Attribute(name, "user.origin"), "board");
+        EXPECT_EQ(Attribute(name, "system.posix_acl_access"), acl);
+        EXPECT_EQ(StatusOf(name).st_mode & 07777, mode);
+    }
+}
+
+// The game's folder removed while it runs: nothing to save into, and the messages say so.
+TEST_P(SaveSafety, DeletedFolderIsFileNotFound) {
+    fs::create_directory("gone");
+    fs::current_path("gone");
+    fs::remove(dir_ / "gone");
+    game.myShips = testing::SampleFleet();
+    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 2);
+    const std::string message = MessageOf([] { WriteFleetFile("x.btl", "=1 \r\n"); });
+    EXPECT_TRUE(message.starts_with("Cannot create file \"")) << message;
+    EXPECT_TRUE(message.ends_with("\". No such file or directory")) << message;
+    fs::current_path(dir_);
+    EXPECT_TRUE(Entries().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, SaveSafety, ::testing::Bool(), testing::TemporaryKind);
+
+} // namespace
+} // namespace aquastrel
