@@ -2,6 +2,8 @@
 // What the window's accessible objects without a widget of their own share (the fields' cells and
 // headers, the window's notification): each belongs to a widget, is valid while that widget
 // lives, stands in its window, has the widget's accessible object as parent and no children.
+// Those that read as text (cells, messages) also offer their name as read-only text in Russian,
+// which a braille display shows and a screen reader may pick its voice by.
 #pragma once
 
 #include <QAccessible>
@@ -9,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace aquastrel {
 
@@ -31,6 +35,44 @@ public:
 
 protected:
     QPointer<Owner> owner_;
+};
+
+// The text interface of an object whose whole text is its name: no caret, no selection, every
+// character the object's rectangle, and the language Russian throughout.
+class TAccessibleNameText : public QAccessibleTextInterface {
+public:
+    explicit TAccessibleNameText(const QAccessibleInterface& object)
+        : object_(object) {}
+
+    void selection(int, int* startOffset, int* endOffset) const override {
+        *startOffset = *endOffset = 0;
+    }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override {
+        const QString all = Text();
+        if (endOffset < 0 || endOffset > all.size())
+            endOffset = static_cast<int>(all.size());
+        startOffset = std::clamp(startOffset, 0, endOffset);
+        return all.mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(Text().size()); }
+    QRect characterRect(int) const override { return object_.rect(); }
+    int offsetAtPoint(const QPoint&) const override { return 0; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int* startOffset, int* endOffset) const override {
+        *startOffset = 0;
+        *endOffset = characterCount();
+        return QStringLiteral("language:ru-RU;");
+    }
+
+private:
+    QString Text() const { return object_.text(QAccessible::Name); }
+    const QAccessibleInterface& object_;
 };
 
 } // namespace aquastrel

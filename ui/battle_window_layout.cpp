@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -117,6 +118,10 @@ TfmBattle::TfmBattle(IDialogs& dialogs, QWidget* parent)
     , dialogs_(dialogs) {
     // Before any control is made, so that the fields are never seen without their cells.
     InstallFieldAccessibility();
+    // Every text of the window is Russian: the program says so to assistive technology (the
+    // application's locale), whatever the desktop's language.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    setLocale(QLocale(QLocale::Russian, QLocale::Russia));
     setObjectName(QStringLiteral("fmBattle"));
     setWindowTitle(ProgramTitle);
     setWindowIcon(SteamshipIcon());

@@ -14,75 +14,26 @@ namespace aquastrel {
 namespace {
 
 constexpr int CellCount = FieldSize * FieldSize;
-constexpr int ColumnHeadersFrom = CellCount;
-constexpr int RowHeadersFrom = CellCount + FieldSize;
-constexpr int ChildCount = CellCount + 2 * FieldSize;
 
 QAccessibleInterface* InterfaceOf(QAccessible::Id id) {
     return id ? QAccessible::accessibleInterface(id) : nullptr;
 }
 
-// What cells and headers share: the field they belong to, alive or gone.
-class FieldPart : public TAccessibleLeaf<TImage> {
-public:
-    using TAccessibleLeaf::TAccessibleLeaf;
-
-protected:
-    // The part's rectangle of the picture in screen coordinates, as far as it lies within the
-    // control (the computer's picture cuts its bottom row of cells short).
-    QRect OnScreen(QRect local) const {
-        if (!owner_)
-            return {};
-        local &= owner_->rect();
-        return QRect(owner_->mapToGlobal(local.topLeft()), local.size());
-    }
-    QAccessible::State CommonState() const {
-        QAccessible::State state;
-        if (!owner_ || !owner_->isVisible())
-            state.invisible = true;
-        if (!owner_ || !owner_->isEnabled())
-            state.disabled = true;
-        return state;
-    }
-};
-
-class FieldHeader : public FieldPart {
-public:
-    FieldHeader(TImage* field, bool column, int index)
-        : FieldPart(field)
-        , column_(column)
-        , index_(index) {}
-
-    QString text(QAccessible::Text t) const override {
-        if (t != QAccessible::Name)
-            return {};
-        return column_ ? ColumnLetter(index_) : RowNumber(index_);
-    }
-    QRect rect() const override {
-        // The header stands for the whole column or row of the picture.
-        return column_ ? OnScreen(QRect(CellLeft(index_), 0, CellPitch - 1, CellPitch * FieldSize))
-                       : OnScreen(QRect(0, CellTop(index_), CellPitch * FieldSize, CellPitch - 1));
-    }
-    QAccessible::Role role() const override {
-        return column_ ? QAccessible::ColumnHeader : QAccessible::RowHeader;
-    }
-    QAccessible::State state() const override { return CommonState(); }
-
-private:
-    bool column_;
-    int index_;
-};
-
-class FieldCell : public FieldPart, public QAccessibleTableCellInterface {
+// One cell of a field: named by its coordinate and mark, offering that name as text and its
+// place in the table.
+class FieldCell : public TAccessibleLeaf<TImage>, public QAccessibleTableCellInterface {
 public:
     FieldCell(TImage* field, int row, int col)
-        : FieldPart(field)
+        : TAccessibleLeaf(field)
+        , text_(*this)
         , row_(row)
         , col_(col) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::TableCellInterface)
             return static_cast<QAccessibleTableCellInterface*>(this);
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(&text_);
         return nullptr;
     }
 
@@ -94,12 +45,22 @@ public:
         return CellName(row_, col_) + QStringLiteral(", ") +
                MarkText(ReadCellMark(owner_->Picture(), row_, col_));
     }
+    // The cell's rectangle of the picture in screen coordinates, as far as it lies within the
+    // control (the computer's picture cuts its bottom row of cells short).
     QRect rect() const override {
-        return OnScreen(QRect(CellLeft(col_), CellTop(row_), CellPitch - 1, CellPitch - 1));
+        if (!owner_)
+            return {};
+        const QRect local =
+            QRect(CellLeft(col_), CellTop(row_), CellPitch - 1, CellPitch - 1) & owner_->rect();
+        return QRect(owner_->mapToGlobal(local.topLeft()), local.size());
     }
-    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {
-        QAccessible::State state = CommonState();
+        QAccessible::State state;
+        if (!owner_ || !owner_->isVisible())
+            state.invisible = true;
+        if (!owner_ || !owner_->isEnabled())
+            state.disabled = true;
         state.focusable = true;
         state.selectable = true;
         if (IsFocusCell()) {
@@ -110,12 +71,9 @@ public:
     }
 
     bool isSelected() const override { return IsFocusCell(); }
-    QList<QAccessibleInterface*> columnHeaderCells() const override {
-        return Header(ColumnHeadersFrom + col_);
-    }
-    QList<QAccessibleInterface*> rowHeaderCells() const override {
-        return Header(RowHeadersFrom + row_);
-    }
+    // The cell's name carries its column and row: headers would only repeat them.
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return col_; }
     int rowIndex() const override { return row_; }
     int columnExtent() const override { return 1; }
@@ -126,12 +84,7 @@ private:
     bool IsFocusCell() const {
         return owner_ && owner_->FocusRow() == row_ && owner_->FocusCol() == col_;
     }
-    QList<QAccessibleInterface*> Header(int index) const {
-        QAccessibleInterface* table = parent();
-        QAccessibleInterface* header = table ? table->child(index) : nullptr;
-        return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
-    }
-
+    TAccessibleNameText text_;
     int row_;
     int col_;
 };
@@ -139,7 +92,7 @@ private:
 class FieldTable : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit FieldTable(TImage* field)
-        : QAccessibleWidget(field, QAccessible::Grouping) {}
+        : QAccessibleWidget(field, QAccessible::List) {}
     ~FieldTable() override {
         for (QAccessible::Id id : children_)
             if (id)
@@ -152,9 +105,9 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    int childCount() const override { return ChildCount; }
+    int childCount() const override { return CellCount; }
     QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= ChildCount)
+        if (index < 0 || index >= CellCount)
             return nullptr;
         QAccessible::Id& id = children_[static_cast<std::size_t>(index)];
         if (!id)
@@ -166,7 +119,7 @@ public:
             return -1;
         const QAccessible::Id wanted =
             QAccessible::uniqueId(const_cast<QAccessibleInterface*>(child));
-        for (int i = 0; i < ChildCount; ++i)
+        for (int i = 0; i < CellCount; ++i)
             if (children_[static_cast<std::size_t>(i)] == wanted)
                 return i;
         return -1;
@@ -219,14 +172,10 @@ public:
 private:
     TImage* Field() const { return static_cast<TImage*>(widget()); }
     QAccessibleInterface* Make(int index) const {
-        if (index < CellCount)
-            return new FieldCell(Field(), index / FieldSize, index % FieldSize);
-        if (index < RowHeadersFrom)
-            return new FieldHeader(Field(), true, index - ColumnHeadersFrom);
-        return new FieldHeader(Field(), false, index - RowHeadersFrom);
+        return new FieldCell(Field(), index / FieldSize, index % FieldSize);
     }
 
-    mutable std::array<QAccessible::Id, ChildCount> children_{};
+    mutable std::array<QAccessible::Id, CellCount> children_{};
 };
 
 AccessibleEventSink& Sink() {

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A field image control as assistive technology sees it: a grid of 10 x 10 cells with column
-// headers А to К and row headers 1 to 10, offering the table interface. Each cell is named by
-// its coordinate and its mark on the picture ("вода", "корабль", "ранен", "убит", "мимо"), so
-// that one move of the focus cell reads as one short phrase: "Д5, вода".
+// A field image control as assistive technology sees it: 10 x 10 cells offering the table
+// interface, each named by its coordinate and its mark on the picture ("вода", "корабль",
+// "ранен", "убит", "мимо"), so that one move of the focus cell reads as one short phrase:
+// "Д5, вода".
 //
-// The grid is not given the table role: Orca reads every cell of a table's row whenever the
-// focus enters another row, which would read ten cells at each step up or down.
+// The roles are those of a list and its items. As a table, Orca 43 reads every cell of a row
+// whenever the focus enters another row; as table cells in any other container, it shows no
+// cell on a braille display; header objects would be read before the cell at each change of
+// row or column ("Б column header Б1, вода"), which the name already says.
 #pragma once
 
 #include "ui/field_cells.h"
@@ -19,7 +21,7 @@ namespace aquastrel {
 class TImage;
 
 // Registers the table with the toolkit's accessibility, once per process. The table's children
-// are the cells row by row (FieldCellIndex), then the column headers, then the row headers.
+// are the cells row by row (FieldCellIndex).
 void InstallFieldAccessibility();
 
 // The events below are made only while someone listens: assistive technology, or the sink set

@@ -19,8 +19,8 @@ import time
 
 LETTERS = "АБВГДЕЖЗИК"
 MARK = r"вода|корабль|ранен|убит|мимо"
-# One cell as Orca reads it: the headers that changed, then the cell's name with its mark.
-CELL = re.compile(rf"^(?:\d+ row header )?(?:[А-К] column header )?([А-К](?:10|[1-9])), ({MARK})\.?$")
+# One cell as Orca reads it: its name with its mark, nothing else.
+CELL = re.compile(rf"^([А-К](?:10|[1-9])), ({MARK})\.?$")
 NOTE = "notification "
 STEP_LIMIT = 30  # seconds for one step's utterances, generous for a loaded machine
 
@@ -41,6 +41,8 @@ class Speech:
         self.rest = ""
         self.said = []  # every utterance in order
         self.mark = 0  # utterances before this one belong to earlier steps
+        self.braille = []  # every line shown on the braille display, in order
+        self.braille_mark = 0  # lines before this one belong to earlier steps
 
     def poll(self):
         try:
@@ -53,11 +55,14 @@ class Speech:
         text = self.rest + self.decoder.decode(data)
         # An utterance may span lines (a message box's text); keep what is not yet closed.
         last = 0
-        for m in re.finditer(r"SPEECH OUTPUT: '(.*?)' ?\{", text, re.S):
-            self.said.append(m.group(1))
-            print(f"  orca: {m.group(1)!r}", flush=True)
+        for m in re.finditer(r"SPEECH OUTPUT: '(.*?)' ?\{|BRAILLE LINE:  '(.*)'\n", text, re.S):
+            if m.group(1) is not None:
+                self.said.append(m.group(1))
+                print(f"  orca: {m.group(1)!r}", flush=True)
+            else:
+                self.braille.append(m.group(2))
             last = m.end()
-        cut = text.rfind("SPEECH OUTPUT: ", last)
+        cut = max(text.rfind("SPEECH OUTPUT: ", last), text.rfind("BRAILLE LINE: ", last))
         self.rest = text[cut:] if cut >= 0 else ""
 
     def step(self):
@@ -65,7 +70,18 @@ class Speech:
         self.poll()
         heard = self.said[self.mark:]
         self.mark = len(self.said)
+        self.braille_mark = len(self.braille)
         return heard
+
+    def wait_braille(self, what, text, seconds=STEP_LIMIT):
+        """Waits for a braille line of this step that holds the text."""
+        deadline = time.monotonic() + seconds
+        while not any(text in line for line in self.braille[self.braille_mark:]):
+            if time.monotonic() > deadline:
+                fail(f"the braille display did not show {what} within {seconds} s; it showed "
+                     f"{self.braille[self.braille_mark:]!r}")
+            time.sleep(0.02)
+            self.poll()
 
     def wait(self, what, found, seconds=STEP_LIMIT, or_none=False):
         """Waits for an utterance of this step for which found gives something true; returns it
@@ -135,6 +151,7 @@ class Player:
         self.moved_at = self.speech.mark - 1
         check(got[0] == name(row, col), f"{key} read {got[0]}, not {name(row, col)}")
         check(re.fullmatch(marks, got[1]), f"{name(row, col)} read {got[1]}, not {marks}")
+        self.speech.wait_braille(f"the cell {name(row, col)}", f"{got[0]}, {got[1]}")
         return got[1]
 
     def enter_field(self, key, field, row, col, marks=MARK):

@@ -10,7 +10,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import Atspi, GLib
+from gi.repository import Atspi, Gio, GLib
 
 TITLE = "Аквастрел"
 LETTERS = "АБВГДЕЖЗИК"
@@ -86,13 +86,24 @@ def press(app, name):
     action.doAction(names.index("Press") if "Press" in names else 0)
 
 
+def application_locale(app):
+    """The locale of messages the application reports on the accessibility bus."""
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                                None, GLib.VariantType("(s)"), 0, -1, None).unpack()[0]
+    bus = Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+        | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+    messages = 0  # AT-SPI's locale type of messages
+    reply = bus.call_sync(app.app.bus_name, "/org/a11y/atspi/accessible/root",
+                          "org.a11y.atspi.Application", "GetLocale",
+                          GLib.Variant("(u)", (messages,)), None, 0, -1, None)
+    return reply.unpack()[0]
+
+
 def read_table(table_obj):
     table = table_obj.queryTable()
     assert (table.nRows, table.nColumns) == (10, 10), (table.nRows, table.nColumns)
-    columns = [table.getColumnHeader(c).name for c in range(10)]
-    rows = [table.getRowHeader(r).name for r in range(10)]
-    assert columns == list(LETTERS), columns
-    assert rows == [str(r + 1) for r in range(10)], rows
     cells = {}
     for r in range(10):
         for c in range(10):
@@ -101,7 +112,7 @@ def read_table(table_obj):
             expected = f"{LETTERS[c]}{r + 1}"
             coordinate, _, mark = cell.name.partition(", ")
             assert coordinate == expected, (cell.name, expected)
-            assert cell.getRole() == pyatspi.ROLE_TABLE_CELL, cell.getRoleName()
+            assert cell.getRole() == pyatspi.ROLE_LIST_ITEM, cell.getRoleName()
             assert mark in MARKS, cell.name
             cells[coordinate] = mark
     return cells
@@ -116,10 +127,16 @@ def last_focus():
 
 def main():
     app = wait_for("the game on the accessibility bus", find_app, 30)
-    # The fields are grids with the table interface, not tables (Orca reads a table's whole row).
-    mine = wait_for("the player's field", lambda: find(app, pyatspi.ROLE_PANEL, "Ваше поле"))
+    # The fields are lists with the table interface, not tables (Orca reads a table's whole row).
+    mine = wait_for("the player's field", lambda: find(app, pyatspi.ROLE_LIST, "Ваше поле"))
     theirs = wait_for("the computer's field",
-                      lambda: find(app, pyatspi.ROLE_PANEL, "Поле компьютера"))
+                      lambda: find(app, pyatspi.ROLE_LIST, "Поле компьютера"))
+
+    # The game is Russian whatever the desktop's language: the application says so, and each
+    # cell's text carries the language.
+    assert application_locale(app) == "ru_RU", application_locale(app)
+    attributes, start, end = mine.getChildAtIndex(0).queryText().getAttributes(0)
+    assert "language:ru-RU" in attributes and (start, end) == (0, len("А1, вода")), attributes
 
     press(app, "OK")
     press(app, "Автоматическая расстановка")

@@ -19,9 +19,10 @@ source "$here/x_session.sh"
 start_x_session
 
 # Inside the D-Bus session the reader starts the game itself once it listens to the bus, with
-# accessibility on as a desktop with a screen reader running would have it.
+# accessibility on as a desktop with a screen reader running would have it, in English.
 status=0
 timeout -k 5 100 dbus-run-session -- env QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    LC_ALL=C.UTF-8 LANGUAGE=en \
     /usr/bin/python3 "$here/read_fields.py" "$game" "$work" 2>"$work/session.log" || status=$?
 if [ "$status" -ne 0 ]; then
     echo "--- session" >&2

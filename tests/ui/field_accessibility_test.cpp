@@ -62,24 +62,22 @@ TEST_F(AccessibilityTest, EachFieldIsAGridOfCellsNamedOnPaper) {
         SCOPED_TRACE(name);
         QAccessibleInterface* table = Of(field);
         ASSERT_NE(table, nullptr);
-        // Not the table role: Orca would read a whole row at every step up or down.
-        EXPECT_EQ(table->role(), QAccessible::Grouping);
+        // A list, not a table: Orca would read a whole row at every step up or down, and shows
+        // no table cell outside a table on a braille display.
+        EXPECT_EQ(table->role(), QAccessible::List);
         EXPECT_EQ(Text(table), name);
+        EXPECT_EQ(table->childCount(), 100);
         ASSERT_NE(table->tableInterface(), nullptr);
         EXPECT_EQ(table->tableInterface()->rowCount(), 10);
         EXPECT_EQ(table->tableInterface()->columnCount(), 10);
-        const QString letters = QStringLiteral("АБВГДЕЖЗИК");
         for (int i = 0; i < 10; ++i) {
             QAccessibleTableCellInterface* cell = Cell(field, i, i)->tableCellInterface();
             ASSERT_NE(cell, nullptr);
             EXPECT_EQ(cell->rowIndex(), i);
             EXPECT_EQ(cell->columnIndex(), i);
-            ASSERT_EQ(cell->columnHeaderCells().size(), 1);
-            ASSERT_EQ(cell->rowHeaderCells().size(), 1);
-            EXPECT_EQ(cell->columnHeaderCells()[0]->role(), QAccessible::ColumnHeader);
-            EXPECT_EQ(cell->columnHeaderCells()[0]->text(QAccessible::Name), letters.mid(i, 1));
-            EXPECT_EQ(cell->rowHeaderCells()[0]->role(), QAccessible::RowHeader);
-            EXPECT_EQ(cell->rowHeaderCells()[0]->text(QAccessible::Name), QString::number(i + 1));
+            // The name says the column and row; a header would be read before it.
+            EXPECT_TRUE(cell->columnHeaderCells().isEmpty());
+            EXPECT_TRUE(cell->rowHeaderCells().isEmpty());
         }
         const std::tuple<int, int, const char*> names[] = {{0, 0, "А1, вода"},
                                                            {4, 4, "Д5, вода"},
@@ -90,7 +88,14 @@ TEST_F(AccessibilityTest, EachFieldIsAGridOfCellsNamedOnPaper) {
             QAccessibleInterface* cell = Cell(field, row, col);
             EXPECT_EQ(Text(cell), cellName);
             EXPECT_EQ(Text(cell, QAccessible::Description), ""); // the name says it all
-            EXPECT_EQ(cell->role(), QAccessible::Cell);
+            EXPECT_EQ(cell->role(), QAccessible::ListItem);
+            // The name is also the cell's text, for braille, in Russian.
+            QAccessibleTextInterface* text = cell->textInterface();
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), cellName);
+            int from = -1, to = -1;
+            EXPECT_EQ(text->attributes(0, &from, &to).toStdString(), "language:ru-RU;");
+            EXPECT_EQ(to - from, text->characterCount());
             EXPECT_EQ(cell->parent(), table);
             EXPECT_EQ(table->child(table->indexOfChild(cell)), cell);
             // The cell covers its part of the picture on screen, and is found there.
@@ -185,7 +190,7 @@ private:
                 recording_->said.push_back(Text(iface));
             return;
         }
-        if (iface->role() != QAccessible::Cell)
+        if (iface->role() != QAccessible::ListItem)
             return;
         const std::string name = Text(iface);
         const std::size_t comma = name.find(", ");
