@@ -11,11 +11,13 @@
 # - the package installs with apt-get, reinstalls over itself, starts from a scratch folder
 #   under a virtual X server and shows its window without writing a file there, and purging it
 #   leaves nothing of it under /usr;
-# - in a fresh Debian 12 root (debootstrap, minbase) apt-get installs it with everything it
-#   needs, the fonts included; every caption fits with the fonts installed there (the caption
-#   test of build/dev against that root's font configuration), and the game started there
-#   shows the placement stage exactly as the same program does with those fonts here. The root
-#   lies in build/fresh-root; its packages are fetched once per build folder.
+# - in a fresh Debian 12 root (debootstrap, minbase) apt-get would fetch what the download
+#   figures of docs/figures.txt say, within their tolerance; scripts/setup.sh, run there by a
+#   user who may not use sudo, says why and prints the line to run as root; apt-get installs the
+#   package with everything it needs, the fonts included; every caption fits with the fonts
+#   installed there (the caption test of build/dev against that root's font configuration), and
+#   the game started there shows the placement stage exactly as the same program does with
+#   those fonts here. What debootstrap made is kept in build/fresh-root/minbase.tar.
 # Installs the tools it needs through scripts/setup.sh. It installs and purges the package on
 # this machine: run it on a machine kept for such tests.
 set -euo pipefail
@@ -158,31 +160,51 @@ done <<<"$installed"
 left=$(find /usr -iname '*aquastrel*' 2>/dev/null)
 [ -z "$left" ] || fail "purging left: $left"
 step "a fresh Debian 12 root"
-# The root as debootstrap leaves it, kept as a tar file in the build folder: each check starts
-# from a copy of it, so what the package pulls in is the package's doing alone.
+# shellcheck source=scripts/fresh-root.sh
+source "$root/scripts/fresh-root.sh"
 fresh_dir="$root/build/fresh-root"
-base="$fresh_dir/minbase.tar"
-mkdir -p "$fresh_dir"
 fresh="$fresh_dir/root"
-rm -rf "$fresh"
-if [ ! -s "$base" ]; then
-    debootstrap --variant=minbase bookworm "$fresh" >"$work/debootstrap.log" 2>&1 ||
-        fail "debootstrap: $(tail -n 20 "$work/debootstrap.log")"
-    tar -C "$fresh" -cf "$base.part" . && mv "$base.part" "$base"
-    rm -rf "$fresh"
-fi
-mkdir "$fresh"
-tar -C "$fresh" -xf "$base"
-mount -t proc proc "$fresh/proc"
-in_fresh() { chroot "$fresh" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+make_fresh_root "$fresh" "$work/fresh.log" || fail "no fresh Debian 12 root"
+
+step "the download figures"
+"$root/scripts/update-figures.sh" --check-downloads "$fresh" || fail "the download figures are stale"
+
+step "setup.sh where sudo cannot be used"
+# As a user without sudo, then as one who is no sudoer, without a terminal: the reason, the
+# line to run as root and status 2, and nothing installed.
+mkdir -p "$fresh/tmp/project/scripts"
+cp "$root/scripts/setup.sh" "$fresh/tmp/project/scripts/"
+chmod -R a+rX "$fresh/tmp/project"
+in_fresh "$fresh" useradd --create-home player
+missing=()
+for p in $("$root/scripts/setup.sh" --list --game); do
+    in_fresh "$fresh" dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
+        missing+=("$p")
+done
+line="  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+setup_as_player() {
+    local status=0
+    setsid chroot --userspec=player:player "$fresh" env -i PATH=/usr/bin:/bin HOME=/home/player \
+        /tmp/project/scripts/setup.sh --game </dev/null >"$work/setup.out" 2>&1 || status=$?
+    [ "$status" -eq 2 ] || fail "setup.sh $1 ended with status $status: $(cat "$work/setup.out")"
+    grep -qF "$2" "$work/setup.out" || fail "setup.sh $1 did not say \"$2\": $(cat "$work/setup.out")"
+    [ "$(tail -n1 "$work/setup.out")" = "$line" ] ||
+        fail "setup.sh $1 printed not the line to run as root: $(cat "$work/setup.out")"
+}
+setup_as_player "without sudo" "Neither root nor sudo is available."
+in_fresh "$fresh" apt-get install -y -qq --no-install-recommends sudo >"$work/sudo.log" 2>&1 ||
+    fail "apt-get install sudo in the fresh root: $(tail -n 20 "$work/sudo.log")"
+setup_as_player "as no sudoer" "sudo cannot be used here without a password"
+[ ! -e "$fresh/tmp/project/build" ] || fail "setup.sh recorded packages it did not install"
+
+step "apt-get install in the fresh root"
 cp "$deb" "$fresh/tmp/"
-in_fresh sh -c "export DEBIAN_FRONTEND=noninteractive; apt-get -qq update &&
-    apt-get install -y -qq /tmp/$(basename "$deb")" >"$work/fresh-apt.log" 2>&1 ||
+in_fresh "$fresh" apt-get install -y -qq "/tmp/$(basename "$deb")" >"$work/fresh-apt.log" 2>&1 ||
     fail "apt-get in the fresh root: $(tail -n 20 "$work/fresh-apt.log")"
 fonts=$(dpkg-deb -f "$deb" Depends | grep -oE '\bfonts-[a-z0-9.+-]+' || true)
 [ -n "$fonts" ] || fail "the package depends on no fonts"
 for font in $fonts; do
-    in_fresh dpkg-query -W -f='${Status}' "$font" 2>/dev/null | grep -q 'install ok installed' ||
+    in_fresh "$fresh" dpkg-query -W -f='${Status}' "$font" 2>/dev/null | grep -q 'install ok installed' ||
         fail "installing the package in the fresh root did not bring $font"
 done
 
@@ -254,6 +276,5 @@ placement "$fresh_dir/placement-here.png" env -i DISPLAY="$DISPLAY" HOME="$work/
 differ=$(compare -metric AE "$fresh_dir/placement.png" "$fresh_dir/placement-here.png" null: 2>&1) ||
     fail "the game in the fresh root draws the placement stage otherwise ($differ pixels" \
         "differ): compare $fresh_dir/placement.png with the same stage drawn here"
-umount "$fresh/proc"
-rm -rf "$fresh"
+drop_fresh_root "$fresh"
 echo "package checks passed"

@@ -13,6 +13,11 @@ build="$out/release"
 cmake -S "$root" --preset release -B "$build" -DAQUASTREL_INSTALL_BINDIR=games >/dev/null
 cmake --build "$build"
 rm -f "$out"/aquastrel_*.deb
+# Every file dated at the newest changelog entry, as Debian's reproducible builds do: the same
+# sources give the same package, byte for byte, and so the same size.
+trailer=$(sed -n 's/^ -- .*>  //p' "$root/packaging/changelog.Debian" | head -n1)
+SOURCE_DATE_EPOCH=$(date -d "$trailer" +%s)
+export SOURCE_DATE_EPOCH
 (cd "$build" && cpack -G DEB -B "$out" >/dev/null)
 deb=$(ls "$out"/aquastrel_*.deb)
 

@@ -59,7 +59,6 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 # Another package manager (unattended upgrades, a software centre) may hold the package
 # database: this waits up to ten minutes for it, and says so.
@@ -86,20 +85,23 @@ run_apt() {
 }
 # The line a user who may not use sudo here would run as root.
 refuse() {
-    echo "$1 Install the packages as root with:" >&2
+    echo "$* Install the packages as root with:" >&2
     echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
     exit 2
 }
 apt=(apt-get)
 if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null 2>&1 || refuse "Neither root nor sudo is available."
-    # sudo without a question first; with a terminal it may ask for the password once.
+    # sudo without a question first; at a terminal it may ask for the password once, and there
+    # it also tells a user who is no sudoer.
     if ! sudo -n true 2>/dev/null; then
-        [ -t 0 ] || refuse "sudo needs a password here, and there is no terminal to ask it in."
-        sudo -v || refuse "sudo cannot be used here by $(id -un) (not a sudoer, or no password given)."
+        (: </dev/tty) 2>/dev/null || refuse "sudo cannot be used here without a password, and there is no" \
+            "terminal to ask for one (or $(id -un) is no sudoer)."
+        sudo -v || refuse "sudo cannot be used here by $(id -un): no sudoer, or no password given."
     fi
     apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
 fi
+echo "Installing missing packages: ${missing[*]}"
 run_apt "${apt[@]}" "${wait_lock[@]}" update -qq
 run_apt "${apt[@]}" "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
 # What was installed here, for removing it again: apt marks these as installed by hand.

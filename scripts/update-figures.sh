@@ -1,0 +1,232 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The figures the documents quote (test count, package sizes, downloads) are measured here and
+# kept in docs/figures.txt; the blocks between "figures:…begin" and "figures:…end" in README.md
+# and docs/measurements.md are written from that file alone.
+#   scripts/update-figures.sh               measures the tests (ctest -N of build/dev) and the
+#                                           package (scripts/package.sh) and rewrites the figures
+#   scripts/update-figures.sh --downloads   also measures what scripts/play.sh and scripts/test.sh
+#                                           download in a fresh Debian 12 root (root only)
+#   scripts/update-figures.sh --check       measures the tests and the package and fails unless
+#                                           the figures are exactly those, and the blocks are
+#                                           what the figures write
+#   scripts/update-figures.sh --check-downloads ROOT
+#                                           fails unless what apt would download in ROOT, a fresh
+#                                           root with its package lists, is within 10 % of the
+#                                           figures (the archive moves with point releases)
+#   scripts/update-figures.sh --check-text  fails unless the blocks are what the figures write
+#                                           (measures nothing; scripts/check-docs.sh runs it)
+# --measured FILE takes the measured "name value" lines from FILE instead of measuring, and
+# --tree FOLDER works on the documents of another copy of the project (both for the tests).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+tree=$root
+mode=write
+downloads=
+fresh=
+measured=
+tolerance=10 # per cent, for the downloads
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --downloads) downloads=1 ;;
+    --check) mode=check ;;
+    --check-text) mode=check-text ;;
+    --check-downloads)
+        mode=check-downloads
+        fresh=$2
+        shift
+        ;;
+    --measured)
+        measured=$2
+        shift
+        ;;
+    --tree)
+        tree=$(cd "$2" && pwd)
+        shift
+        ;;
+    *)
+        echo "update-figures: unknown argument $1" >&2
+        exit 2
+        ;;
+    esac
+    shift
+done
+figures="$tree/docs/figures.txt"
+# shellcheck source=scripts/fresh-root.sh
+source "$root/scripts/fresh-root.sh"
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${own_root:-}" ] && drop_fresh_root "$own_root"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "update-figures: $*" >&2
+    exit 1
+}
+
+# The value of NAME in the "name value" lines of FILE.
+value() { awk -v name="$2" '$1 == name { print $2; found = 1 } END { exit !found }' "$1" ||
+    fail "$1 has no figure $2"; }
+
+# The test count and the package's sizes, as "name value" lines.
+measure_build() {
+    [ -f "$root/build/dev/CMakeCache.txt" ] || cmake -S "$root" --preset dev >/dev/null
+    cmake --build "$root/build/dev" >/dev/null
+    echo "tests $(ctest --test-dir "$root/build/dev" -N | sed -n 's/^Total Tests: //p')"
+    local sizes
+    sizes=$("$root/scripts/package.sh" | grep '^Sizes of ') || fail "scripts/package.sh printed no sizes"
+    sed -E -e 's/,//g' -e 's/^Sizes of ([^:]*): the package is ([0-9]+) bytes; installed it takes ([0-9]+) KiB .* the program is ([0-9]+) KiB and the licence text ([0-9]+) KiB.*/package \1\npackage_bytes \2\ninstalled_kib \3\nprogram_kib \4\nlicence_kib \5/' <<<"$sizes"
+}
+
+# What apt-get would fetch for scripts/play.sh ("play") and scripts/test.sh ("test") in the fresh
+# root FOLDER: "<which>_packages", "<which>_download_mb" and "<which>_installed_mb" lines.
+measure_downloads() {
+    local folder=$1 which list out
+    for which in play test; do
+        if [ $which = play ]; then
+            list=$("$root/scripts/setup.sh" --list --game)
+        else
+            list=$("$root/scripts/setup.sh" --list)
+        fi
+        # shellcheck disable=SC2086 # the list is one package name a word
+        out=$(in_fresh "$folder" apt-get install --assume-no --no-install-recommends $list 2>&1 || true)
+        awk -v which=$which '
+            function mb(number, unit) {
+                gsub(",", "", number)
+                return number * (unit == "GB" ? 1000 : unit == "kB" ? 0.001 : unit == "B" ? 1e-6 : 1)
+            }
+            / newly installed/ { printf "%s_packages %d\n", which, $3 }
+            /^Need to get / { printf "%s_download_mb %d\n", which, mb($4, $5) + 0.5 }
+            /^After this operation, / { printf "%s_installed_mb %d\n", which, mb($4, $5) + 0.5 }
+        ' <<<"$out"
+    done >"$work/apt-sizes"
+    [ "$(wc -l <"$work/apt-sizes")" -eq 6 ] || fail "apt-get printed no sizes in $folder: $out"
+    cat "$work/apt-sizes"
+}
+
+# 1234567 -> 1,234,567
+grouped() { sed -e ':a' -e 's/\B[0-9]\{3\}\>/,&/' -e 'ta' <<<"$1"; }
+# 865 -> 865 MB, 1440 -> 1.44 GB
+megabytes() { awk -v mb="$1" 'BEGIN { if (mb >= 1000) printf "%.2f GB", mb / 1000; else printf "%d MB", mb }'; }
+
+# The blocks' text, from the figures in FILE.
+downloads_block() {
+    local f=$1
+    echo "On a fresh Debian 12 system \`scripts/play.sh\` downloads about $(megabytes "$(value "$f" play_download_mb)")"
+    echo "of packages ($(value "$f" play_packages) packages, $(megabytes "$(value "$f" play_installed_mb)") once installed: the compiler, CMake, Qt 6 and the"
+    echo "fonts); \`scripts/test.sh\` about $(megabytes "$(value "$f" test_download_mb)") ($(value "$f" test_packages) packages, $(megabytes "$(value "$f" test_installed_mb)") installed, with the test tools)."
+}
+measurements_block() {
+    local f=$1
+    cat <<EOF
+| figure | value | measured by |
+|---|---|---|
+| tests of the \`dev\` preset | $(value "$f" tests) | \`ctest --preset dev -N\` |
+| the package \`$(value "$f" package)\` (GCC 12.2, Release, stripped) | $(grouped "$(value "$f" package_bytes)") bytes | \`scripts/package.sh\` |
+| installed (its Installed-Size) | $(value "$f" installed_kib) KiB | \`scripts/package.sh\` |
+| of that, the program | $(value "$f" program_kib) KiB | \`scripts/package.sh\` |
+| of that, the licence text | $(value "$f" licence_kib) KiB | \`scripts/package.sh\` |
+| \`scripts/play.sh\` downloads in a fresh Debian 12 root | $(megabytes "$(value "$f" play_download_mb)"), $(value "$f" play_packages) packages, $(megabytes "$(value "$f" play_installed_mb)") installed | \`apt-get\` there |
+| \`scripts/test.sh\` downloads in a fresh Debian 12 root | $(megabytes "$(value "$f" test_download_mb)"), $(value "$f" test_packages) packages, $(megabytes "$(value "$f" test_installed_mb)") installed | \`apt-get\` there |
+EOF
+}
+
+# DOC with the block named NAME (the lines between its markers) replaced by the file CONTENT.
+with_block() {
+    local doc=$1 name=$2 content=$3
+    grep -q "<!-- figures:$name:begin" "$doc" && grep -q "<!-- figures:$name:end -->" "$doc" ||
+        fail "$doc lacks the markers of the figures block \"$name\""
+    awk -v name="$name" -v content="$content" '
+        index($0, "<!-- figures:" name ":begin") == 1 {
+            print
+            while ((getline line < content) > 0) print line
+            skip = 1
+            next
+        }
+        index($0, "<!-- figures:" name ":end -->") == 1 { skip = 0 }
+        !skip
+    ' "$doc"
+}
+
+# Writes (or, with "check", compares) the block NAME of DOC from the figures in FILE.
+block() {
+    local doc=$1 name=$2 f=$3 how=$4
+    "${name}_block" "$f" >"$work/block"
+    with_block "$tree/$doc" "$name" "$work/block" >"$work/new"
+    if [ "$how" = check ]; then
+        cmp -s "$work/new" "$tree/$doc" ||
+            fail "the figures in $doc are not those of docs/figures.txt:" \
+                "$(diff "$tree/$doc" "$work/new" || true)"
+    elif ! cmp -s "$work/new" "$tree/$doc"; then
+        cat "$work/new" >"$tree/$doc"
+    fi
+}
+
+# Fails unless every figure named in NAMES is the same in the measured and the stored file,
+# within TOLERANCE per cent.
+compare() {
+    local have=$1 want=$2 tolerance=$3 name measured stored
+    shift 3
+    for name in "$@"; do
+        measured=$(value "$have" "$name")
+        stored=$(value "$want" "$name")
+        if [ "$tolerance" -eq 0 ]; then
+            [ "$measured" = "$stored" ] && continue
+        elif awk -v m="$measured" -v s="$stored" -v t="$tolerance" \
+            'BEGIN { d = m - s; if (d < 0) d = -d; exit !(d * 100 <= t * s) }'; then
+            continue
+        fi
+        fail "$name is $measured, but docs/figures.txt says $stored; run scripts/update-figures.sh" \
+            "$([ "$tolerance" -ne 0 ] && echo "--downloads (as root)")" \
+            "and commit what it writes"
+    done
+}
+build_figures=(tests package package_bytes installed_kib program_kib licence_kib)
+download_figures=(play_packages play_download_mb play_installed_mb test_packages test_download_mb
+    test_installed_mb)
+
+if [ "$mode" = check-downloads ]; then
+    if [ -n "$measured" ]; then cp "$measured" "$work/measured"; else measure_downloads "$fresh" >"$work/measured"; fi
+    compare "$work/measured" "$figures" "$tolerance" "${download_figures[@]}"
+    echo "the download figures are within $tolerance % of what apt-get would fetch now"
+    exit 0
+fi
+if [ "$mode" = check-text ]; then
+    block README.md downloads "$figures" check
+    block docs/measurements.md measurements "$figures" check
+    exit 0
+fi
+if [ "$mode" = check ]; then
+    if [ -n "$measured" ]; then cp "$measured" "$work/measured"; else measure_build >"$work/measured"; fi
+    compare "$work/measured" "$figures" 0 "${build_figures[@]}"
+    block README.md downloads "$figures" check
+    block docs/measurements.md measurements "$figures" check
+    echo "the figures are those measured, and the documents quote them"
+    exit 0
+fi
+
+# The downloads first: the README quotes them, and the package carries the README.
+if [ -n "$downloads" ]; then
+    [ "$(id -u)" -eq 0 ] || fail "measuring the downloads needs root (it makes a fresh Debian 12 root)"
+    own_root="$root/build/fresh-root/figures"
+    make_fresh_root "$own_root" "$work/fresh.log"
+    measure_downloads "$own_root" >"$work/downloads"
+else
+    [ -f "$figures" ] || fail "no docs/figures.txt yet: run scripts/update-figures.sh --downloads (as root)"
+    for name in "${download_figures[@]}"; do echo "$name $(value "$figures" "$name")"; done >"$work/downloads"
+fi
+if [ -n "$measured" ]; then
+    grep -vE "^(play|test)_" "$measured" >"$work/build" || true
+    if grep -qE "^(play|test)_" "$measured"; then grep -E "^(play|test)_" "$measured" >"$work/downloads"; fi
+fi
+block README.md downloads "$work/downloads" write
+[ -n "$measured" ] || measure_build >"$work/build"
+{
+    echo "# SPDX-License-Identifier: GPL-3.0-or-later"
+    echo "# Written by scripts/update-figures.sh from what it measured; run it, do not edit."
+    cat "$work/build" "$work/downloads"
+} >"$work/figures"
+cp "$work/figures" "$figures"
+block docs/measurements.md measurements "$figures" write
+cat "$figures"
