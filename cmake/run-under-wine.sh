@@ -27,6 +27,7 @@ fi
 # The prefix is made once, by one caller at a time (tests start in parallel), and takes some
 # seconds. wineboot returns before the prefix is done: the server ends only after that.
 if [ ! -e "$prefix/.ready" ]; then
+    # shellcheck disable=SC2016 # expanded by the inner shell
     flock -o "$prefix/.lock" sh -c '[ -e "$WINEPREFIX/.ready" ] ||
         { "$1" wineboot --init && wineserver -w && touch "$WINEPREFIX/.ready"; }' sh "$wine" \
         </dev/null >/dev/null 2>&1
@@ -38,6 +39,7 @@ fi
 # server refuses to start when one runs already). The lock is not handed down to them.
 persist=3
 [ "${1:-}" = --start ] && persist=
+# shellcheck disable=SC2016 # expanded by the inner shell
 flock -o "$prefix/.lock" sh -c 'wineserver -p$2 && "$1" cmd /c exit || true' sh "$wine" "$persist" \
     </dev/null >/dev/null 2>&1
 [ "${1:-}" = --start ] && exit 0

@@ -38,8 +38,8 @@ allowed_warnings=(initial-upload-closes-no-bugs)
 work=$(mktemp -d)
 chmod 755 "$work" # apt reads the package as its own unprivileged user
 cleanup() {
-    [ -n "${game:-}" ] && kill "$game" 2>/dev/null || true
-    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    if [ -n "${game:-}" ]; then kill "$game" 2>/dev/null || true; fi
+    if [ -n "${xvfb:-}" ]; then kill "$xvfb" 2>/dev/null || true; fi
     [ -n "${fresh:-}" ] && mountpoint -q "$fresh/proc" && umount "$fresh/proc"
     rm -rf "$work"
 }
@@ -178,6 +178,7 @@ chmod -R a+rX "$fresh/tmp/project"
 in_fresh "$fresh" useradd --create-home player
 missing=()
 for p in $("$root/scripts/setup.sh" --list --game); do
+    # shellcheck disable=SC2016 # the braces are dpkg-query's own field syntax
     in_fresh "$fresh" dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
         missing+=("$p")
 done
@@ -204,6 +205,7 @@ in_fresh "$fresh" apt-get install -y -qq "/tmp/$(basename "$deb")" >"$work/fresh
 fonts=$(dpkg-deb -f "$deb" Depends | grep -oE '\bfonts-[a-z0-9.+-]+' || true)
 [ -n "$fonts" ] || fail "the package depends on no fonts"
 for font in $fonts; do
+    # shellcheck disable=SC2016 # the braces are dpkg-query's own field syntax
     in_fresh "$fresh" dpkg-query -W -f='${Status}' "$font" 2>/dev/null | grep -q 'install ok installed' ||
         fail "installing the package in the fresh root did not bring $font"
 done
@@ -244,6 +246,7 @@ placement() {
         sleep 0.1
     done
     # "OK" at (354, 247) of the client area, which lies below the menu bar
+    # shellcheck disable=SC2153 # X, Y and HEIGHT come from the geometry above
     xdotool mousemove $((X + 354)) $((Y + HEIGHT - 333 + 247)) click 1 mousemove 0 0
     # Until the picture has changed and holds still.
     for tries in $(seq 50); do

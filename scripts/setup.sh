@@ -25,6 +25,8 @@ test_packages=(
     clang libclang-rt-14-dev
     # the format hook's test: a scratch repository checked by clang-format
     git clang-format
+    # the shell scripts' linter
+    shellcheck
     # the screen-reader tests: a virtual X server, a D-Bus session and the accessibility bus,
     # and Orca with speech-dispatcher (its dummy module plays through libao's plugin), xdotool
     xvfb dbus at-spi2-core python3-pyatspi
