@@ -16,13 +16,14 @@ namespace {
 class SunkShipsTest : public EmptyFieldsTest {
 protected:
     // Records hits as a shot does: the negated size on the board, a hit fill on the picture.
-    static void Hit(TBoard& board, TFieldPicture& picture, std::vector<TCell> cells, int size) {
+    static void Hit(TBoard& board, TFieldPicture& picture, const std::vector<TCell>& cells,
+                    int size) {
         for (TCell c : cells) {
             board.at(c.row, c.col) = -size;
             FillCell(c.row, c.col, WoundedColor, picture);
         }
     }
-    static void Dots(TFieldPicture& expected, std::vector<TCell> cells) {
+    static void Dots(TFieldPicture& expected, const std::vector<TCell>& cells) {
         for (TCell c : cells)
             SetDot(expected, c.row, c.col);
     }

@@ -25,7 +25,9 @@ TEST_F(BoardTest, FlatIndexPutsTheFieldInsideAOneCellBorder) {
 }
 
 TEST_F(BoardTest, ResetClearsBoardsAndMarksOnlyTopAndLeftBorderOfShots) {
-    TBoard a, b, s;
+    TBoard a;
+    TBoard b;
+    TBoard s;
     a.cells.fill(3);
     b.cells.fill(-2);
     s.cells.fill(4);

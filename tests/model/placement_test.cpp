@@ -218,7 +218,8 @@ TEST_F(PlacementTest, RandomFleetsStartShipsInTheLastRowAndColumn) {
 
 TEST_F(PlacementTest, EachCallReseedsFromTheClock) {
     game.random.SetClock([] { return std::uint64_t{42}; });
-    TBoard first, second;
+    TBoard first;
+    TBoard second;
     PlaceFleetAtRandom(first);
     game.random.Draw(10); // whatever was drawn in between, the next call starts afresh
     PlaceFleetAtRandom(second);

@@ -258,7 +258,8 @@ std::vector<TGameBatch> Batches() {
     std::vector<TGameBatch> batches;
     for (int kind = 0; kind < 4; ++kind)
         for (int part = 0; part < Parts; ++part) {
-            const auto seed = static_cast<std::uint64_t>(100000 * kind + GamesPerPart * part + 1);
+            const std::uint64_t seed =
+                std::uint64_t{100000} * kind + std::uint64_t{GamesPerPart} * part + 1;
             batches.push_back({std::string(kinds[kind].what) + "_part_" + std::to_string(part + 1),
                                kinds[kind].strategy, kinds[kind].ruleBreaking, seed, GamesPerPart});
         }

@@ -81,7 +81,7 @@ TEST_F(StorageTest, OpenFailuresNameTheFullPath) {
     };
     for (const auto& [path, reason] : table) {
         const std::string name = path == "folder" ? "folder" : "missing.btl";
-        EXPECT_EQ(MessageOf([&] { ReadFleetFile(path); }),
+        EXPECT_EQ(MessageOf([&path = path] { ReadFleetFile(path); }),
                   "Cannot open file \"" + here + "/" + name + "\". " + reason);
     }
 }
@@ -97,7 +97,7 @@ TEST_F(StorageTest, CreateFailuresNameTheFullPath) {
         {"locked.btl", "Permission denied"},
     };
     for (const auto& [path, reason] : table)
-        EXPECT_EQ(MessageOf([&] { WriteFleetFile(path, "=1 \r\n"); }),
+        EXPECT_EQ(MessageOf([&path = path] { WriteFleetFile(path, "=1 \r\n"); }),
                   "Cannot create file \"" + here + "/" + path + "\". " + reason);
     EXPECT_EQ(ReadBytes("locked.btl"), "old");
 }

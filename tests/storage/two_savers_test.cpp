@@ -108,7 +108,7 @@ TEST_P(TwoSavers, TwoCopiesSavingTogetherNeverFailAndNeverShowAPartialFile) {
     int reads = 0;
     int partial = 0;
     while (first.Running() || second.Running()) {
-        partial += images.count(ReadBytes(StatsFileName)) == 0 ? 1 : 0;
+        partial += images.contains(ReadBytes(StatsFileName)) ? 0 : 1;
         ++reads;
     }
     EXPECT_EQ(partial, 0) << "of " << reads << " reads";

@@ -34,7 +34,7 @@ public:
     // The one message said since the last call; fails when there was none or several.
     std::string Last() {
         EXPECT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
-        const std::string last = said.empty() ? "(nothing)" : said.back();
+        std::string last = said.empty() ? "(nothing)" : said.back();
         said.clear();
         return last;
     }
@@ -127,7 +127,7 @@ public:
             if (game.myShips.at(shot.row, shot.col) > 0) {
                 result = "убит";
                 for (const TCell& part : ShipThrough(shot))
-                    if (!shotAt_.count({part.row, part.col}))
+                    if (!shotAt_.contains({part.row, part.col}))
                         result = "ранен";
             }
             text += (text.empty() ? "Компьютер: " : "; ") +

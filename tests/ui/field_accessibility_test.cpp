@@ -46,7 +46,8 @@ CellSet RingOf(const std::vector<TCell>& ship, const TBoard& board) {
     for (const TCell& s : ship)
         for (int dr = -1; dr <= 1; ++dr)
             for (int dc = -1; dc <= 1; ++dc) {
-                const int r = s.row + dr, c = s.col + dc;
+                const int r = s.row + dr;
+                const int c = s.col + dc;
                 if (InField(r, c) && board.at(r, c) == 0)
                     ring.insert({r, c});
             }

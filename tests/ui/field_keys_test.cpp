@@ -143,7 +143,8 @@ TEST_F(FieldKeysTest, TheFocusFrameIsPaintedOverThePictureOnly) {
     const TFieldPicture before = game.myField;
     const QImage picture = ImageOf(before);
     // A cell of the four-deck ship just placed, so the frame lies on a ship's colour.
-    const int row = 2, col = 0;
+    const int row = 2;
+    const int col = 0;
     ASSERT_EQ(CornerOf(game.myField, row, col), ShipColor);
     window->myField->setFocus();
     MoveTo(*window, *window->myField, row, col);

@@ -11,12 +11,12 @@ namespace {
 
 class FleetFilesTest : public WindowTest {
 protected:
-    std::string ReadBytes(const QString& path) {
+    static std::string ReadBytes(const QString& path) {
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
         return file.readAll().toStdString();
     }
-    void WriteBytes(const QString& path, const std::string& bytes) {
+    static void WriteBytes(const QString& path, const std::string& bytes) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), static_cast<qint64>(bytes.size()));

@@ -64,7 +64,7 @@ protected:
         EXPECT_EQ(dialogs.errors, mouseDialogs.errors);
     }
 
-    QRadioButton* SizeButton(TfmBattle& w, int size) const {
+    static QRadioButton* SizeButton(TfmBattle& w, int size) {
         QRadioButton* const bySize[] = {w.rb1, w.rb2, w.rb3, w.rb4};
         return bySize[size - 1];
     }
@@ -132,19 +132,20 @@ TEST_F(KeyboardGameTest, AWholeGameByKeysPaintsWhatTheMousePaints) {
     ASSERT_TRUE(window->cField->isEnabled());
 
     // Three misses hand the turn to the computer; then every ship cell of its fleet.
-    std::vector<std::pair<int, int>> water, ships;
+    std::vector<std::pair<int, int>> water;
+    std::vector<std::pair<int, int>> ships;
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)
             (game.cShips.at(r, c) != 0 ? ships : water).emplace_back(r, c);
     const std::pair<int, int> misses[] = {water.front(), water[water.size() / 2], water.back()};
     for (const auto& [r, c] : misses)
         Both(
-            "miss at " + std::to_string(r) + "," + std::to_string(c), [&] { KeysShoot(r, c); },
-            [&] { MouseShoot(r, c); });
+            "miss at " + std::to_string(r) + "," + std::to_string(c),
+            [&, r = r, c = c] { KeysShoot(r, c); }, [&, r = r, c = c] { MouseShoot(r, c); });
     for (const auto& [r, c] : ships)
         Both(
-            "hit at " + std::to_string(r) + "," + std::to_string(c), [&] { KeysShoot(r, c); },
-            [&] { MouseShoot(r, c); });
+            "hit at " + std::to_string(r) + "," + std::to_string(c),
+            [&, r = r, c = c] { KeysShoot(r, c); }, [&, r = r, c = c] { MouseShoot(r, c); });
     ASSERT_EQ(game.myHits, 20);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], QStringLiteral("Победитель - Катя"));

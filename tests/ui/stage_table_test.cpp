@@ -123,7 +123,8 @@ TEST_F(StageTableTest, StartSettingsPlacementBattleAndGameOver) {
     EXPECT_GT(ShipCells(game.cShots), 0);
 
     // Shoot one water cell until the computer has won.
-    int row = 0, col = 0;
+    int row = 0;
+    int col = 0;
     while (game.cShips.at(row, col) != 0)
         ++col;
     for (int shot = 0; shot < 200 && dialogs.messages.empty(); ++shot)

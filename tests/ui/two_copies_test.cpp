@@ -24,7 +24,9 @@ TEST(TwoCopies, SaveOneStatisticsFileWithoutAnErrorAndTheFileIsNeverLostOrTorn) 
                         {dir.path(), QString::number(i + 1), games});
         ASSERT_TRUE(copies[i].waitForStarted()) << copies[i].errorString().toStdString();
     }
-    int reads = 0, missing = 0, torn = 0;
+    int reads = 0;
+    int missing = 0;
+    int torn = 0;
     bool seen = false;
     auto running = [&copies] {
         return copies[0].state() != QProcess::NotRunning ||

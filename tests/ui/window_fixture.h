@@ -48,7 +48,7 @@ protected:
 
     QString Scratch(const QString& name) const { return scratch_.filePath(name); }
 
-    void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+    static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     // Mouse events go to the control's window as the platform delivers them, so that the
     // toolkit picks the receiver (and keeps the mouse for a control while a button is down).
     // Positions are relative to the control given.
