@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -203,12 +204,33 @@ void FillStats(std::uint64_t seed) {
             v = 0.1 * random.Draw(8);
 }
 
+// The games are played in sixteen parts: four kinds of game, each in four parts, so that each
+// case stays short in the sanitizer build.
+constexpr int Parts = 16;
+// The full run, which CI plays; a part's games are always the first of its full run.
+constexpr int FullGames = 10000;
+// Played by default: enough that each rule-breaking part catches a pass left out after a hit
+// that sinks nothing many times over.
+constexpr int DefaultGames = 400;
+
+// The number of games in all, from AQUASTREL_ORACLE_GAMES (1 to 10,000, rounded up to whole
+// parts), by default 400; 0 when the variable holds anything else.
+int GamesInAll() {
+    const char* const text = std::getenv("AQUASTREL_ORACLE_GAMES");
+    if (text == nullptr)
+        return DefaultGames;
+    char* end = nullptr;
+    const long games = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || games < 1 || games > FullGames)
+        return 0;
+    return static_cast<int>(games);
+}
+
 struct TGameBatch {
     std::string what;
     std::int32_t strategy;
     bool ruleBreaking;
     std::uint64_t firstSeed;
-    int games;
 };
 
 void PrintTo(const TGameBatch& batch, std::ostream* out) {
@@ -222,11 +244,15 @@ protected:
 
 TEST_P(PassesOracleTest, EveryShotLeavesTheSameGameAsPassesAfterEveryShot) {
     const TGameBatch& batch = GetParam();
+    const int gamesInAll = GamesInAll();
+    ASSERT_GT(gamesInAll, 0) << "AQUASTREL_ORACLE_GAMES must be a whole number from 1 to "
+                             << FullGames;
+    const int games = (gamesInAll + Parts - 1) / Parts;
     game = Game{};
     game.random.SetClock(RandomSource::CountingClock(batch.firstSeed));
     FillStats(batch.firstSeed);
     long long shots = 0;
-    for (int g = 0; g < batch.games && !HasFailure(); ++g) {
+    for (int g = 0; g < games && !HasFailure(); ++g) {
         const std::uint64_t seed = batch.firstSeed + static_cast<std::uint64_t>(g);
         if (batch.ruleBreaking) {
             FleetMaker maker(seed);
@@ -238,11 +264,9 @@ TEST_P(PassesOracleTest, EveryShotLeavesTheSameGameAsPassesAfterEveryShot) {
         shots += both.PlayOut();
     }
     // Every game fires shots; the comparison is not vacuous.
-    EXPECT_GE(shots, static_cast<long long>(batch.games) * 20);
+    EXPECT_GE(shots, static_cast<long long>(games) * 20);
 }
 
-// 10,000 games in all: four kinds of game, each in four parts, so that each case stays short
-// in the sanitizer build.
 std::vector<TGameBatch> Batches() {
     struct TKind {
         const char* what;
@@ -253,15 +277,14 @@ std::vector<TGameBatch> Batches() {
                                {"legal_strategy_2", 2, false},
                                {"rule_breaking_strategy_1", 1, true},
                                {"rule_breaking_strategy_2", 2, true}};
-    constexpr int Parts = 4;
-    constexpr int GamesPerPart = 625;
+    constexpr int PartsPerKind = Parts / 4;
+    constexpr std::uint64_t FullPart = FullGames / Parts;
     std::vector<TGameBatch> batches;
     for (int kind = 0; kind < 4; ++kind)
-        for (int part = 0; part < Parts; ++part) {
-            const std::uint64_t seed =
-                std::uint64_t{100000} * kind + std::uint64_t{GamesPerPart} * part + 1;
+        for (int part = 0; part < PartsPerKind; ++part) {
+            const std::uint64_t seed = std::uint64_t{100000} * kind + FullPart * part + 1;
             batches.push_back({std::string(kinds[kind].what) + "_part_" + std::to_string(part + 1),
-                               kinds[kind].strategy, kinds[kind].ruleBreaking, seed, GamesPerPart});
+                               kinds[kind].strategy, kinds[kind].ruleBreaking, seed});
         }
     return batches;
 }
