@@ -48,7 +48,7 @@ protected:
         raw::seams.unnamedTemporaries = GetParam() == Way::Unnamed;
     }
     // Sets the fake up for the way of this test.
-    void Shape(FakeSystem& fake) const {
+    static void Shape(FakeSystem& fake) {
         if (GetParam() == Way::InPlace) {
             fake.alwaysFails = "MakeTemporary";
             fake.alwaysError = EACCES;

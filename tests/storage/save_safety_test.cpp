@@ -27,7 +27,6 @@ using testing::InOutCodeOf;
 using testing::MessageOf;
 using testing::Nobody;
 using testing::RunUnprivileged;
-using testing::StorageTest;
 namespace fs = std::filesystem;
 
 class SaveSafety : public testing::EitherTemporary {};

@@ -94,7 +94,8 @@ TEST_F(AccessibilityTest, EachFieldIsAGridOfCellsNamedOnPaper) {
             QAccessibleTextInterface* text = cell->textInterface();
             ASSERT_NE(text, nullptr);
             EXPECT_EQ(text->text(0, text->characterCount()).toStdString(), cellName);
-            int from = -1, to = -1;
+            int from = -1;
+            int to = -1;
             EXPECT_EQ(text->attributes(0, &from, &to).toStdString(), "language:ru-RU;");
             EXPECT_EQ(to - from, text->characterCount());
             EXPECT_EQ(cell->parent(), table);
