@@ -25,6 +25,7 @@ cd "$tree"
 for doc in README.md docs/*.md; do
     folder=$(dirname "$doc")
     # Links of the form [text](target), outside code spans; addresses with a scheme are left out.
+    # shellcheck disable=SC2016 # the backquotes below are Markdown's code spans, not a command
     while read -r target; do
         case "$target" in *://* | mailto:*) continue ;; esac
         file=${target%%#*}

@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # Sourced (as root): a fresh Debian 12 root as debootstrap's minbase variant leaves it, made once
 # and kept as a tar file in build/fresh-root, so that each use starts from an unused copy and
 # what gets installed there is that use's doing alone.

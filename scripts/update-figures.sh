@@ -21,7 +21,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 tree=$root
-mode=write
+mode="write"
 downloads=
 fresh=
 measured=
@@ -135,8 +135,10 @@ EOF
 # DOC with the block named NAME (the lines between its markers) replaced by the file CONTENT.
 with_block() {
     local doc=$1 name=$2 content=$3
-    grep -q "<!-- figures:$name:begin" "$doc" && grep -q "<!-- figures:$name:end -->" "$doc" ||
+    if ! grep -q "<!-- figures:$name:begin" "$doc" ||
+        ! grep -q "<!-- figures:$name:end -->" "$doc"; then
         fail "$doc lacks the markers of the figures block \"$name\""
+    fi
     awk -v name="$name" -v content="$content" '
         index($0, "<!-- figures:" name ":begin") == 1 {
             print

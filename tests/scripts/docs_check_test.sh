@@ -77,6 +77,7 @@ grep -v '^#' "$stored" >"$scratch/measured"
 with_figure "$scratch/measured" tests 999
 with_figure "$scratch/measured" package_bytes 1234567
 figures --measured "$scratch/measured" || fail "writing the figures: $(cat "$scratch/out")"
+# shellcheck disable=SC2016 # the backquotes are the document's own
 grep -qF '| tests of the `dev` preset | 999 |' "$copy/docs/measurements.md" ||
     fail "the written test count is not in docs/measurements.md"
 grep -qF '1,234,567 bytes' "$copy/docs/measurements.md" ||
