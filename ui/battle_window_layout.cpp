@@ -6,6 +6,7 @@
 #include "ui/field_review.h"
 #include "ui/icons.h"
 #include "ui/looks.h"
+#include "ui/radio_choice.h"
 #include "ui/state_watch.h"
 
 #include <QAction>
@@ -314,6 +315,9 @@ void TfmBattle::SetUpKeyboardAndNames() {
     leNameLabel->setBuddy(leName);
     AddFieldReview(myField, cField);
     KeepTabStops(pnSet, {{rb4, rb2, rb3, rb1}, {rbV, rbG}});
+    for (const std::vector<QRadioButton*>& choice :
+         {std::vector<QRadioButton*>{rbF, rbS}, {rb4, rb2, rb3, rb1}, {rbV, rbG}})
+        ArrowsWalkChoice(choice);
 }
 
 void TfmBattle::CentreOnScreen() {

@@ -86,6 +86,11 @@ void TImage::paintEvent(QPaintEvent*) {
 
 void TImage::mousePressEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    // The keyboard goes on from the cell last clicked.
+    if (rect().contains(at) && at.x() < CellPitch * FieldSize && at.y() < CellPitch * FieldSize) {
+        focusRow_ = CellOfPixel(at.y());
+        focusCol_ = CellOfPixel(at.x());
+    }
     if (onMouseDown_)
         onMouseDown_(event->button(), event->modifiers(), at.x(), at.y());
 }

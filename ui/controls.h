@@ -34,7 +34,8 @@ public:
     void OnFocusCell(FocusCellHandler handler) { onFocusCell_ = std::move(handler); }
 
     const TFieldPicture& Picture() const { return picture_; }
-    // The keyboard's cell, row and column from 0; А1 until it is first moved.
+    // The keyboard's cell, row and column from 0: А1 until it is first moved, and the cell of
+    // the last mouse press on the picture.
     int FocusRow() const { return focusRow_; }
     int FocusCol() const { return focusCol_; }
     // Whether the focus cell is framed now.

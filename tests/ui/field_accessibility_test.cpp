@@ -236,18 +236,21 @@ TEST_F(AccessibilityTest, ChangedCellsAndTheMovingFocusCellAreAnnounced) {
         ring |= QRect(s.col, s.row, 1, 1);
     EXPECT_EQ(heard.boxes[0], ring);
 
-    // A shot elsewhere leaves the focus cell as it was: only the box is told.
+    // A click elsewhere takes the focus cell there: the keyboard goes on from the cell shot.
     const TCell water = CellsHolding(game.cShips, 0).back();
     heard.Clear();
     ShootAt(water.row, water.col);
-    EXPECT_TRUE(heard.changed.empty());
+    EXPECT_EQ(window->cField->FocusRow(), water.row);
+    EXPECT_EQ(window->cField->FocusCol(), water.col);
+    const std::string waterKey = "Поле компьютера " + CellName(water.row, water.col).toStdString();
+    EXPECT_EQ(heard.changed, (std::map<std::string, std::string>{{waterKey, "мимо"}}));
     EXPECT_GE(heard.boxes.size(), 1u); // the computer's shots change the player's field too
 
     // A new game clears the marks of both fields.
     heard.Clear();
     window->N2->trigger();
     EXPECT_EQ(heard.boxes.size(), 2u);
-    EXPECT_EQ(heard.changed, (std::map<std::string, std::string>{{key, "вода"}}));
+    EXPECT_EQ(heard.changed, (std::map<std::string, std::string>{{waterKey, "вода"}}));
 }
 
 TEST_F(AccessibilityTest, ControlsAreNamedByTheirCaptionsWithoutAcceleratorMarks) {
