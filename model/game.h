@@ -24,6 +24,9 @@ struct Game {
 
     // Weights of the player's ship cells over finished games, [row][column].
     StatsGrid shipStats{};
+    // True after a start whose statistics file could not be read: the update then reads it
+    // again first, so that it never writes over the history it holds.
+    bool statsUnread = false;
 
     // Per-size counters, indexed by size - 1.
     SizeCounters toPlace{};

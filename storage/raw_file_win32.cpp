@@ -502,9 +502,14 @@ public:
     void Reserve(File& file, std::uint64_t n) override {
         FILE_ALLOCATION_INFO allocation{};
         allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(n);
-        if (file.Size() < n && !::SetFileInformationByHandle(NativeOf(file), FileAllocationInfo,
+        if (file.Size() >= n || ::SetFileInformationByHandle(NativeOf(file), FileAllocationInfo,
                                                              &allocation, sizeof allocation))
-            FailWithLastError();
+            return;
+        // Where the file system cannot reserve (Wine cannot), the write goes ahead unreserved.
+        const DWORD err = ::GetLastError();
+        if (err != ERROR_CALL_NOT_IMPLEMENTED && err != ERROR_NOT_SUPPORTED &&
+            err != ERROR_INVALID_PARAMETER)
+            Fail(err);
     }
 
     void Cut(File& file, std::uint64_t n) override {

@@ -14,13 +14,18 @@ namespace {
 
 constexpr int ValueBytes = 8;
 
+// The run time's input/output error for a failed system call.
+InOutError AsInOutError(const std::system_error& e) {
+    const int code = raw::InOutCode(e.code());
+    return code != 0 ? InOutError(code) : InOutError::Other(e.code().value());
+}
+
 // Runs one file step and turns a failed system call into the run time's input/output error.
 template <typename Step> auto Checked(Step step) {
     try {
         return step();
     } catch (const std::system_error& e) {
-        const int code = raw::InOutCode(e.code());
-        throw code != 0 ? InOutError(code) : InOutError::Other(e.code().value());
+        throw AsInOutError(e);
     }
 }
 
@@ -56,19 +61,37 @@ StatsGrid DecodeStats(const std::array<std::uint8_t, StatsFileBytes>& bytes) {
 }
 
 void ReadStatsFile() {
-    if (!raw::IsFile(StatsFileName)) {
-        game.shipStats = StatsGrid{};
-        return;
+    game.statsUnread = true;
+    // Another copy of the game may replace the file between the test and the open: then the
+    // new file is there, and it is tried again, never taken for no file.
+    raw::File file;
+    for (int attempt = 0;; ++attempt) {
+        if (!raw::IsFile(StatsFileName)) {
+            game.shipStats = StatsGrid{};
+            game.statsUnread = false;
+            return;
+        }
+        try {
+            file = raw::File::OpenReadWrite(StatsFileName);
+            break;
+        } catch (const std::system_error& e) {
+            if (attempt == 100 || e.code() != std::errc::no_such_file_or_directory)
+                throw AsInOutError(e);
+        }
     }
-    raw::File file = Checked([] { return raw::File::OpenReadWrite(StatsFileName); });
     std::array<std::uint8_t, StatsFileBytes> bytes{};
     if (Checked([&] { return file.Read(bytes.data(), bytes.size()); }) < bytes.size())
         throw InOutError(100);
     game.shipStats = DecodeStats(bytes);
     Checked([&] { file.Close(); });
+    game.statsUnread = false;
 }
 
 void UpdateStatsFile() {
+    // After a start that could not read the file, its history comes first: read again, and
+    // where that still fails, nothing is written.
+    if (game.statsUnread)
+        ReadStatsFile();
     // The open: an existing file must be a regular file one may write; the new image is
     // prepared beside it (or, failing that, in it). Nothing is truncated, so a failure here
     // leaves the old file whole and the statistics in memory unchanged.

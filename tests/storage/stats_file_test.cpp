@@ -57,6 +57,30 @@ TEST_F(StorageTest, ShortFileIsReadBeyondEnd) {
     EXPECT_EQ(InOutMessage(100), "Read beyond end of file");
 }
 
+// After a start that could not read the file, the game goes on with zero statistics, but the
+// update never writes them over the file: it reads the file again first and fails where that
+// still fails; once the file can be read, its history is kept and the game added to it.
+TEST_F(StorageTest, UpdateAfterAFailedStartKeepsTheFilesHistory) {
+    const std::string shortFile = Image(Marked()).substr(0, 799);
+    WriteBytes(StatsFileName, shortFile);
+    EXPECT_EQ(InOutCodeOf(ReadStatsFile), 100);
+    game.shipStats = StatsGrid{}; // as the window goes on
+    game.myShips = testing::SampleFleet();
+    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 100);
+    EXPECT_EQ(ReadBytes(StatsFileName), shortFile);
+
+    WriteBytes(StatsFileName, Image(Marked()));
+    UpdateStatsFile();
+    StatsGrid expected = Marked();
+    AddFleetToStats(expected, testing::SampleFleet());
+    EXPECT_EQ(ReadBytes(StatsFileName), Image(expected));
+    // From then on the statistics in memory are the file's.
+    WriteBytes(StatsFileName, Image(StatsGrid{}));
+    UpdateStatsFile();
+    AddFleetToStats(expected, testing::SampleFleet());
+    EXPECT_EQ(ReadBytes(StatsFileName), Image(expected));
+}
+
 TEST_F(StorageTest, LongerFileCountsItsFirst800BytesAndUpdateCutsItTo800) {
     WriteBytes(StatsFileName, Image(Marked()) + std::string(200, '\x7F'));
     ReadStatsFile();
