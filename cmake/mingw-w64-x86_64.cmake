@@ -12,6 +12,12 @@ set(CMAKE_RC_COMPILER ${mingw_triplet}-windres)
 
 # Libraries and headers only from the mingw tree; programs (the build's own tools) from the host.
 set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triplet})
+# Qt for Windows, where the build of the window finds it (scripts/build-qt-windows.sh makes it).
+if(AQUASTREL_WINDOWS_QT)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${AQUASTREL_WINDOWS_QT})
+    list(APPEND CMAKE_PREFIX_PATH ${AQUASTREL_WINDOWS_QT})
+    list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES AQUASTREL_WINDOWS_QT)
+endif()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

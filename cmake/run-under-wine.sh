@@ -2,9 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Usage: run-under-wine.sh PREFIX PROGRAM.exe [ARGUMENTS...]
 #        run-under-wine.sh PREFIX --start | --stop
-# Runs a Windows program under Wine in the given prefix: quietly, without a display and without
-# offering to install Mono or Gecko; the exit status is the program's. The emulator of the mingw
-# build (cmake/mingw-w64-x86_64.cmake). --start keeps Wine up until --stop, which ends every
+# Runs a Windows program under Wine in the given prefix: quietly, without a display (unless
+# AQUASTREL_WINE_DISPLAY names one) and without offering to install Mono or Gecko; the exit
+# status is the program's. The emulator of the mingw build (cmake/mingw-w64-x86_64.cmake). --start keeps Wine up until --stop, which ends every
 # Wine process of the prefix; without them, Wine ends three seconds after its last program.
 set -eu
 mkdir -p "$1"
@@ -13,7 +13,15 @@ shift
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
+# No display, unless AQUASTREL_WINE_DISPLAY names one for the program's windows.
 unset DISPLAY WAYLAND_DISPLAY
+if [ -n "${AQUASTREL_WINE_DISPLAY:-}" ]; then
+    export DISPLAY="$AQUASTREL_WINE_DISPLAY"
+fi
+# Wine keeps Qt's variables (QT_*) from its programs unless they come as WINEQT_*.
+for name in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+    eval "export WINE$name=\"\$$name\""
+done
 wine=wine
 if command -v wine64 >/dev/null 2>&1; then
     wine=wine64

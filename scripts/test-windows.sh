@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, cross-builds the core libraries (model, display, opponent, storage)
-# and their tests for 64-bit Windows with mingw-w64 in build/mingw, and runs every test under
-# Wine with CTest. Wine's prefix lives in the build folder and is made once; Wine stays up for
-# the whole run and is shut down at the end, so nothing is left running.
+# Installs what is missing, builds Qt for Windows when its cache lacks it
+# (scripts/build-qt-windows.sh), cross-builds the whole game and all its tests for 64-bit Windows
+# with mingw-w64 in build/mingw-ui, and runs every test under Wine with CTest. The program's icon
+# is drawn by the Linux build's icon renderer (build/release). Wine's prefix lives in the build
+# folder and is made once; Wine stays up for the whole run and is shut down at the end, so
+# nothing is left running.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-"$root/scripts/setup.sh" --only cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine wine64
+"$root/scripts/setup.sh" --only cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine \
+    wine64 qt6-base-dev qt6-svg-dev fonts-liberation2
 
-wine_run=("$root/cmake/run-under-wine.sh" "$root/build/mingw/wine-prefix")
-cmake --preset mingw
+AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | tail -n1)
+export AQUASTREL_WINDOWS_QT
+cmake --preset release >/dev/null
+cmake --build --preset release --target render_icons
+export AQUASTREL_ICON_RENDERER=$root/build/release/ui/render_icons
+
+wine_run=("$root/cmake/run-under-wine.sh" "$root/build/mingw-ui/wine-prefix")
+cmake --preset mingw-ui
 trap '"${wine_run[@]}" --stop' EXIT
 # The build runs each test program once to list its tests.
 "${wine_run[@]}" --start
-cmake --build --preset mingw
-ctest --preset mingw
+cmake --build --preset mingw-ui
+ctest --preset mingw-ui

@@ -15,8 +15,10 @@ namespace aquastrel {
 namespace {
 
 QStringList GameFamilies() {
-    return {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-            QStringLiteral("Arial"), QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")};
+    // Windows' bitmap face first, then its TrueType twin of the same metrics.
+    return {QStringLiteral("MS Sans Serif"),   QStringLiteral("Microsoft Sans Serif"),
+            QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+            QStringLiteral("Nimbus Sans"),     QStringLiteral("DejaVu Sans")};
 }
 
 } // namespace
@@ -32,7 +34,15 @@ QFont GameFont(int pixelHeight, bool bold) {
 
 void KeepDefaultFontProportional() {
     const QFont standard = QApplication::font();
-    if (!QFontInfo(standard).fixedPitch())
+    const QFontInfo face(standard);
+#ifdef Q_OS_WIN
+    // Windows names one face for the menus and boxes; where the system lacks it (Wine without
+    // fonts of its own) the face taken instead may be a serif one.
+    const bool missing = face.family().compare(standard.family(), Qt::CaseInsensitive) != 0;
+#else
+    const bool missing = false;
+#endif
+    if (!face.fixedPitch() && !missing)
         return;
     QFont proportional = standard;
     proportional.setFamilies(GameFamilies());

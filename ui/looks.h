@@ -37,7 +37,8 @@ inline QFont SmallFont() {
 
 // The menus and the message boxes take the desktop's default font. Where that resolves to a
 // monospace face (fontconfig's "sans-serif" does where Liberation is the only family
-// installed), this gives them the families above at the default size instead.
+// installed), or on Windows to another face than the one the system names (Wine without its
+// own fonts), this gives them the families above at the default size instead.
 void KeepDefaultFontProportional();
 
 enum class Bevel { None, Raised, Lowered };

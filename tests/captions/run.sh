@@ -4,6 +4,7 @@
 #   tests/captions/run.sh build/dev/tests/caption_tests fonts-liberation2
 # A private font configuration in a scratch folder names the packages' font folders and the
 # system's rules (aliases, hinting), so that what the machine has beside them does not count.
+# The test draws on Qt's offscreen platform, or on the one AQUASTREL_CAPTIONS_PLATFORM names.
 set -euo pipefail
 if [ $# -lt 2 ]; then
     echo "usage: $0 TEST-PROGRAM FONT-PACKAGE..." >&2
@@ -45,4 +46,4 @@ mkdir "$scratch/home"
 echo "Fonts: ${folders[*]}"
 HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/home/.config" XDG_DATA_HOME="$scratch/home/.local" \
     XDG_CACHE_HOME="$scratch/home/.cache" FONTCONFIG_FILE="$scratch/fonts.conf" \
-    QT_QPA_PLATFORM=offscreen "$program"
+    QT_QPA_PLATFORM="${AQUASTREL_CAPTIONS_PLATFORM:-offscreen}" "$program"

@@ -52,7 +52,9 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (!QDir::setCurrent(QString::fromLocal8Bit(argv[1]))) {
+    // Qt's own reading of the command line: on Windows the folder's name may not fit the ANSI
+    // code page that argv is in.
+    if (!QDir::setCurrent(QApplication::arguments().at(1))) {
         std::fprintf(stderr, "copy_player: no folder %s\n", argv[1]);
         return 2;
     }

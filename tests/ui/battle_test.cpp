@@ -9,9 +9,11 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <vector>
+#endif
 
 namespace aquastrel::testing {
 namespace {
@@ -180,22 +182,32 @@ void PrintTo(const BadStatsFile& bad, std::ostream* out) {
     *out << bad.what;
 }
 
-bool WriteFile(const std::string& path, std::size_t bytes, mode_t mode) {
+// The path is UTF-8: the scratch folder's name may not be ASCII.
+bool WriteFile(const std::string& path, std::size_t bytes, QFileDevice::Permissions permissions) {
+    const QString name = QString::fromStdString(path);
     {
-        QFile file(QString::fromStdString(path));
+        QFile file(name);
         const auto size = static_cast<qsizetype>(bytes);
         if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(size, '\0')) != size)
             return false;
     }
-    return ::chmod(path.c_str(), mode) == 0;
+    return QFile::setPermissions(name, permissions);
 }
 
+constexpr QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser |
+                                              QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
 const BadStatsFile badStatsFiles[] = {
-    {"shorter than 800 bytes", [](const std::string& path) { return WriteFile(path, 799, 0644); },
+    {"shorter than 800 bytes",
+     [](const std::string& path) {
+         return WriteFile(path, 799, readOnly | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+     },
      "Read beyond end of file."},
-    {"read-only", [](const std::string& path) { return WriteFile(path, 800, 0444); },
+    {"read-only", [](const std::string& path) { return WriteFile(path, 800, readOnly); },
      "File access denied."},
-    {"unreadable", [](const std::string& path) { return WriteFile(path, 800, 0); },
+// Windows has no file its owner cannot read, nor FIFOs or device nodes in a folder.
+#ifndef _WIN32
+    {"unreadable", [](const std::string& path) { return WriteFile(path, 800, {}); },
      "File access denied."},
     {"a FIFO", [](const std::string& path) { return ::mkfifo(path.c_str(), 0666) == 0; },
      "File access denied."},
@@ -207,6 +219,7 @@ const BadStatsFile badStatsFiles[] = {
                 ::symlink(node.c_str(), path.c_str()) == 0;
      },
      "File access denied."},
+#endif
 };
 
 class FailingStatsTest : public WindowTest, public ::testing::WithParamInterface<BadStatsFile> {

@@ -2,12 +2,29 @@
 // Saving and loading fleet files through the menu and the scripted file dialogs.
 #include "tests/ui/window_fixture.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <string>
+#ifdef _WIN32
+#include "tests/storage/win32_testing.h"
+#endif
 
 namespace aquastrel::testing {
 namespace {
+
+// The system's texts for a missing file and a missing folder, ended as the box ends them.
+#ifdef _WIN32
+QString BoxText(DWORD code) {
+    const QString text = QString::fromStdString(WindowsText(code));
+    return text.endsWith('.') ? text : text + '.';
+}
+const QString missingFile = BoxText(ERROR_FILE_NOT_FOUND);
+const QString missingFolder = BoxText(ERROR_PATH_NOT_FOUND);
+#else
+const QString missingFile = QStringLiteral("No such file or directory.");
+const QString missingFolder = missingFile;
+#endif
 
 class FleetFilesTest : public WindowTest {
 protected:
@@ -145,8 +162,8 @@ TEST_F(FleetFilesTest, AFileThatCannotBeOpenedChangesNothingButTheFlag) {
     Load(Scratch("missing.btl"));
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0],
-              QStringLiteral("Cannot open file \"%1\". No such file or directory.")
-                  .arg(Scratch("missing.btl")));
+              QStringLiteral("Cannot open file \"%1\". %2")
+                  .arg(QDir::toNativeSeparators(Scratch("missing.btl")), missingFile));
     EXPECT_FALSE(game.needPlacement);
     EXPECT_EQ(game.myShips, mine);
     EXPECT_EQ(game.cShips, computer);
@@ -162,8 +179,8 @@ TEST_F(FleetFilesTest, AFileThatCannotBeCreatedChangesNothing) {
     Save(Scratch("no/such/folder/a.btl"));
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0],
-              QStringLiteral("Cannot create file \"%1\". No such file or directory.")
-                  .arg(Scratch("no/such/folder/a.btl")));
+              QStringLiteral("Cannot create file \"%1\". %2")
+                  .arg(QDir::toNativeSeparators(Scratch("no/such/folder/a.btl")), missingFolder));
     EXPECT_EQ(game.myShips, mine);
     EXPECT_TRUE(window->cField->isEnabled());
 }

@@ -13,6 +13,9 @@ public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Qt's messages in the test's output, also on Windows, where a program without a console
+        // window would send them to the debugger.
+        qputenv("QT_FORCE_STDERR_LOGGING", "1");
         app_ = std::make_unique<QApplication>(argc_, argv_);
         QApplication::setApplicationName(QStringLiteral("Аквастрел"));
     }

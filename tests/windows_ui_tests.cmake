@@ -1,0 +1,18 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The window's tests in the Windows build, run under Wine: Qt is static there, so the offscreen
+# platform they draw on is linked into them. The caption test measures on the Windows platform
+# itself, with the game's Liberation faces alone.
+foreach(program ui_tests copy_player)
+    qt6_import_plugins(${program} INCLUDE Qt6::QOffscreenIntegrationPlugin)
+endforeach()
+add_executable(caption_tests captions/captions_test.cpp ui/qt_environment.cpp)
+target_include_directories(caption_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(caption_tests PRIVATE
+    GTest::gtest GTest::gmock GTest::gtest_main aquastrel_ui Qt6::Test)
+qt6_import_plugins(caption_tests INCLUDE Qt6::QOffscreenIntegrationPlugin)
+# On Qt's Windows platform, as a player has it, on a virtual X server.
+add_test(NAME captions_fit_with_the_package_fonts
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/captions/run-windows.sh
+                 ${PROJECT_SOURCE_DIR}/cmake/run-under-wine.sh $<TARGET_FILE:caption_tests>
+                 fonts-liberation2)
+set_tests_properties(captions_fit_with_the_package_fonts PROPERTIES TIMEOUT 120)
