@@ -21,7 +21,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 qt_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 mingw=x86_64-w64-mingw32
-compiler=$("$mingw-g++-posix" -dumpfullversion)
+compiler=$(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)
 runtime=$(dpkg-query -W -f='${Version}' mingw-w64-x86-64-dev)
 script_hash=$(sha256sum "$0" | cut -c1-12)
 key="$qt_version-gcc$compiler-rt$runtime-$script_hash"
@@ -45,6 +45,7 @@ fi
 # --- The source, through apt with a private configuration ---------------------------------
 . /etc/os-release
 # The archive the machine installs Debian itself from: the entry for the release's own suite.
+# shellcheck disable=SC2016 # apt fills in the fields, not the shell
 archive=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' |
     awk -v suite="$VERSION_CODENAME" '$2 == suite { print $1; exit }')
 if [ -z "$archive" ]; then
@@ -88,7 +89,8 @@ fi
 
 # --- The build --------------------------------------------------------------------------
 work=$cache/work-$key
-rm -rf "$work" "$prefix" "$prefix.staging"
+# Under the lock, any other work folder is what an interrupted build left.
+rm -rf "$cache"/work-* "$prefix" "$prefix.staging"
 mkdir -p "$work"
 log=$work/build.log
 echo "Building Qt $qt_version for Windows in $work (log: $log)"

@@ -13,7 +13,7 @@ shift 2
 scratch=$(mktemp -d)
 xvfb=
 trap '"$wine_run" "$scratch/wine-prefix" --stop; [ -z "$xvfb" ] || kill "$xvfb"; rm -rf "$scratch"' EXIT
-# shellcheck source=../../scripts/xvfb.sh
+# shellcheck source=scripts/xvfb.sh
 . "$here/../../scripts/xvfb.sh"
 start_xvfb "$scratch"
 printf '#!/bin/sh\nAQUASTREL_WINE_DISPLAY=%s exec %q %q %q\n' "$DISPLAY" "$wine_run" \
