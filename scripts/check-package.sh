@@ -17,7 +17,9 @@
 #   package with everything it needs, the fonts included; every caption fits with the fonts
 #   installed there (the caption test of build/dev against that root's font configuration), and
 #   the game started there shows the placement stage exactly as the same program does with
-#   those fonts here. What debootstrap made is kept in build/fresh-root/minbase.tar.
+#   those fonts here; and there scripts/play.sh builds the game with what it installs, after
+#   which "cmake --install" installs it. What debootstrap made is kept in
+#   build/fresh-root/minbase.tar.
 # Installs the tools it needs through scripts/setup.sh. It installs and purges the package on
 # this machine: run it on a machine kept for such tests.
 set -euo pipefail
@@ -279,5 +281,20 @@ placement "$fresh_dir/placement-here.png" env -i DISPLAY="$DISPLAY" HOME="$work/
 differ=$(compare -metric AE "$fresh_dir/placement.png" "$fresh_dir/placement-here.png" null: 2>&1) ||
     fail "the game in the fresh root draws the placement stage otherwise ($differ pixels" \
         "differ): compare $fresh_dir/placement.png with the same stage drawn here"
+step "scripts/play.sh and cmake --install in the fresh root"
+# A newcomer's way: the game built with what scripts/play.sh installs (no desktop here, so it
+# stops after the build), then installed under a prefix of its own, icons and manual pages too.
+mkdir "$fresh/tmp/newcomer"
+tar -C "$root" --exclude=./build --exclude=./.git -c . | tar -C "$fresh/tmp/newcomer" -x
+status=0
+in_fresh "$fresh" sh -c 'cd /tmp/newcomer && exec scripts/play.sh' >"$work/play.log" 2>&1 || status=$?
+[ "$status" -eq 1 ] && grep -q 'The game needs a desktop' "$work/play.log" ||
+    fail "scripts/play.sh in the fresh root ended with status $status: $(tail -n 20 "$work/play.log")"
+in_fresh "$fresh" cmake --install /tmp/newcomer/build/release --prefix /tmp/newcomer-prefix \
+    >"$work/install.log" 2>&1 || fail "cmake --install after scripts/play.sh: $(tail -n 20 "$work/install.log")"
+for file in bin/aquastrel share/icons/hicolor/256x256/apps/$app_id.png \
+    share/icons/hicolor/scalable/apps/$app_id.svg share/man/man6/aquastrel.6.gz; do
+    [ -s "$fresh/tmp/newcomer-prefix/$file" ] || fail "cmake --install after scripts/play.sh left out $file"
+done
 drop_fresh_root "$fresh"
 echo "package checks passed"

@@ -14,6 +14,10 @@
 #                                           fails unless what apt would download in ROOT, a fresh
 #                                           root with its package lists, is within 10 % of the
 #                                           figures (the archive moves with point releases)
+#   scripts/update-figures.sh --bench       runs the benchmarks, the shots survey and the start-up
+#                                           measurement (about two minutes) and writes their
+#                                           figures into docs/measurements.md; timings move from
+#                                           run to run, so nothing checks them against a later one
 #   scripts/update-figures.sh --check-text  fails unless the blocks are what the figures write
 #                                           (measures nothing; scripts/check-docs.sh runs it)
 # --measured FILE takes the measured "name value" lines from FILE instead of measuring, and
@@ -29,6 +33,7 @@ tolerance=10 # per cent, for the downloads
 while [ $# -gt 0 ]; do
     case "$1" in
     --downloads) downloads=1 ;;
+    --bench) mode=bench ;;
     --check) mode=check ;;
     --check-text) mode=check-text ;;
     --check-downloads)
@@ -192,6 +197,74 @@ if [ "$mode" = check-downloads ]; then
     if [ -n "$measured" ]; then cp "$measured" "$work/measured"; else measure_downloads "$fresh" >"$work/measured"; fi
     compare "$work/measured" "$figures" "$tolerance" "${download_figures[@]}"
     echo "the download figures are within $tolerance % of what apt-get would fetch now"
+    exit 0
+fi
+# The benchmarks' medians, the shots survey and the start-up pairs, as the block "bench".
+bench_block() {
+    local bin="$root/build/bench/bench" name
+    echo "One run of \`scripts/update-figures.sh --bench\` on $(date -u +%Y-%m-%d):" \
+        "$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1), $(nproc) cores," \
+        "$(gcc --version | head -n1 | sed 's/ ([^)]*)//'), the \`bench\` preset (Release), load average" \
+        "$(cut -d' ' -f1 /proc/loadavg) at the start."
+    echo
+    echo "| benchmark (median of 10 repetitions) | time |"
+    echo "|---|---|"
+    for name in model display opponent; do
+        "$bin/${name}_bench" --benchmark_color=false 2>/dev/null
+    done | awk '
+        $1 ~ /_median$/ {
+            name = $1
+            sub(/\/repeats:[0-9]+_median$/, "", name)
+            us = $2 * ($3 == "ns" ? 0.001 : $3 == "ms" ? 1000 : $3 == "s" ? 1e6 : 1)
+            time[name] = us
+            order[++n] = name
+        }
+        END {
+            for (i = 1; i <= n; i++)
+                printf(time[order[i]] < 1 ? "| `%s` | %.2f µs |\n" : "| `%s` | %.1f µs |\n", order[i], time[order[i]])
+            ratio("BM_DrawEmptyFields", "BM_PlainFillSameBytes")
+            ratio("BM_ComputerGame/1", "BM_ComputerGameLowerBound/1")
+            ratio("BM_ComputerGame/2", "BM_ComputerGameLowerBound/2")
+        }
+        function ratio(a, b) {
+            if (a in time && b in time)
+                printf "| `%s` against `%s` | %.1f× |\n", a, b, time[a] / time[b]
+        }'
+    echo
+    echo "Shots to sink a random fleet (\`shots_survey\`, fixed seeds, nearest-rank percentiles):"
+    echo
+    echo "| who shoots | mean | median | 5th pct. | 95th pct. |"
+    echo "|---|---|---|---|---|"
+    "$bin/shots_survey" | awk '
+        NF >= 5 && $(NF - 3) ~ /^[0-9.]+$/ && $NF ~ /^[0-9]+$/ {
+            who = $0
+            sub(/[[:space:]]+[0-9.]+[[:space:]]+[0-9.]+[[:space:]]+[0-9]+[[:space:]]+[0-9]+[[:space:]]*$/, "", who)
+            printf "| %s | %.1f | %g | %d | %d |\n", who, $(NF - 3), $(NF - 2), $(NF - 1), $NF
+        }'
+    echo
+    echo "Start-up to the first painted frame (\`bench/startup/measure.sh\`, 200 pairs a platform;"
+    echo "medians, the ratio's quartiles in brackets):"
+    echo
+    echo "| platform | game | bare main window | ratio |"
+    echo "|---|---|---|---|"
+    "$root/bench/startup/measure.sh" 2>/dev/null | awk '
+        /^== / { platform = $2 }
+        $1 == "program" { game = $3 }
+        $1 == "baseline" { bare = $3 }
+        $1 == "ratio" {
+            low = $5; high = $7
+            gsub(/[^0-9.]/, "", low); gsub(/[^0-9.]/, "", high)
+            printf "| %s | %s ms | %s ms | %s (%s–%s) |\n", platform, game, bare, $3, low, high
+        }'
+}
+if [ "$mode" = bench ]; then
+    "$root/scripts/setup.sh"
+    cmake -S "$root" --preset bench >/dev/null
+    cmake --build "$root/build/bench" >/dev/null
+    bench_block >"$work/bench-block"
+    with_block "$tree/docs/measurements.md" bench "$work/bench-block" >"$work/new"
+    cat "$work/new" >"$tree/docs/measurements.md"
+    cat "$work/bench-block"
     exit 0
 fi
 if [ "$mode" = check-text ]; then
