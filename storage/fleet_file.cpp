@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,20 +79,9 @@ std::string ShownToken(std::string_view token) {
     return shown;
 }
 
-// The full path as the system writes it (on Windows with its own separators), in UTF-8 like the
-// name given: a path made from a plain string would take the bytes in the ANSI code page there.
-std::string AbsolutePath(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path full =
-        std::filesystem::absolute(std::u8string(path.begin(), path.end()), ec);
-    if (ec)
-        return path;
-    const std::u8string text = full.lexically_normal().u8string();
-    return {text.begin(), text.end()};
-}
-
 GameError FileError(const char* what, const std::string& path, const std::system_error& e) {
-    return GameError(std::string(what) + " \"" + AbsolutePath(path) + "\". " + e.code().message());
+    return GameError(std::string(what) + " \"" + raw::FullPathOf(path) + "\". " +
+                     e.code().message());
 }
 
 } // namespace

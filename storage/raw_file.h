@@ -28,6 +28,11 @@ public:
     virtual int InOutCode(int code) const = 0;
 };
 
+// The full path of a name as the system writes it, for messages: joined to the working folder
+// where it is relative, in the system's own form where it is absolute (on Windows a share's
+// path \\server\share\... and a \\?\ path kept as such).
+std::string FullPathOf(const std::string& name);
+
 // True when the name leads (through links) to something that is not a directory.
 bool IsFile(const std::string& name);
 

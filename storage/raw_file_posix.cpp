@@ -311,6 +311,12 @@ public:
 
 } // namespace
 
+std::string FullPathOf(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(name, ec);
+    return ec ? name : full.lexically_normal().string();
+}
+
 bool IsFile(const std::string& name) {
     struct stat st {};
     return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

@@ -285,6 +285,16 @@ std::pair<std::wstring, std::wstring> Split(const std::wstring& full) {
 
 } // namespace
 
+// The system's own full path, which keeps a share's leading separators and a "\\?\" path as it
+// stands (the C++ library's would turn them into paths on the working drive).
+std::string FullPathOf(const std::string& name) {
+    try {
+        return Win32Category::Utf8(FullPath(Wide(name)));
+    } catch (const std::system_error&) {
+        return name;
+    }
+}
+
 bool IsFile(const std::string& name) {
     try {
         const std::wstring full = LongPathForm(FullPath(Wide(name)));

@@ -79,6 +79,25 @@ TEST_F(StorageTest, FailuresNameTheFullPathAsWindowsWritesIt) {
     EXPECT_EQ(Entries(), (std::set<std::string>{"folder", "locked.btl"}));
 }
 
+// A path on a share, a path in the "\\?\" form and a device name are shown as the system has
+// them, not as paths on the working drive.
+TEST_F(StorageTest, MessagesShowSharesAndLongFormPathsAsGiven) {
+    const std::pair<const char*, const char*> paths[] = {
+        {"//server/share/x.btl", "\\\\server\\share\\x.btl"},
+        {"\\\\server\\share\\x.btl", "\\\\server\\share\\x.btl"},
+        {"\\\\?\\C:\\aquastrel-nowhere\\x.btl", "\\\\?\\C:\\aquastrel-nowhere\\x.btl"},
+        {"NUL", "\\\\.\\NUL"},
+    };
+    for (const auto& [path, shown] : paths) {
+        const std::string loaded = MessageOf([&] { ReadFleetFile(path); });
+        EXPECT_TRUE(loaded.starts_with(std::string("Cannot open file \"") + shown + "\". "))
+            << loaded;
+        const std::string saved = MessageOf([&] { WriteFleetFile(path, "=1 \r\n"); });
+        EXPECT_TRUE(saved.starts_with(std::string("Cannot create file \"") + shown + "\". "))
+            << saved;
+    }
+}
+
 // A device name, in the folder or in the device namespace, is refused before anything opens it:
 // nothing waits on a console or a port, and a save to NUL is not a save that went well.
 TEST_F(StorageTest, DeviceNamesAreRefusedAtOnce) {

@@ -57,6 +57,13 @@ TEST(StatsErrorCodes, WindowsErrorsMapToTheRunTimeCode) {
                                            {ERROR_HANDLE_DISK_FULL, 101},
                                            {ERROR_DISK_FULL, 101},
                                            {ERROR_INVALID_NAME, 3},
+                                           {ERROR_INVALID_DRIVE, 3},
+                                           {ERROR_NOT_READY, 3},
+                                           {ERROR_BAD_NETPATH, 3},
+                                           {ERROR_BAD_NET_NAME, 3},
+                                           {ERROR_DIRECTORY, 3},
+                                           {1295, 101}, // the disk's quota
+                                           {ERROR_NOT_ENOUGH_QUOTA, 101},
                                            {ERROR_IO_DEVICE, 0},
                                            {ERROR_CRC, 0}};
     for (auto [error, code] : table)
@@ -108,7 +115,9 @@ TEST_F(StorageTest, ReadOnlyAttributeIsAccessDeniedAndKeepsTheFile) {
     EXPECT_EQ(InOutMessage(5), "File access denied");
 }
 
-// The new file takes the old one's attributes, as rewriting it would keep them.
+// The new file takes the old one's attributes, as rewriting it would keep them, and is marked
+// for the next backup (archive) as new content. (Wine marks every file for backup, so only
+// Windows itself tells the last apart.)
 TEST_F(StorageTest, UpdateKeepsTheAttributesOfTheFile) {
     WriteBytes(StatsFileName, Image(Marked()));
     ASSERT_TRUE(testing::SetAttributes(StatsFileName, FILE_ATTRIBUTE_HIDDEN));
@@ -116,6 +125,7 @@ TEST_F(StorageTest, UpdateKeepsTheAttributesOfTheFile) {
     UpdateStatsFile();
     EXPECT_NE(ReadBytes(StatsFileName), Image(Marked()));
     EXPECT_NE(testing::Attributes(StatsFileName) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_NE(testing::Attributes(StatsFileName) & FILE_ATTRIBUTE_ARCHIVE, 0u);
     EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
 }
 
