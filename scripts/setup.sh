@@ -31,6 +31,8 @@ test_packages=(
     # and Orca with speech-dispatcher (its dummy module plays through libao's plugin), xdotool
     xvfb dbus at-spi2-core python3-pyatspi
     orca speech-dispatcher speech-dispatcher-audio-plugins xdotool util-linux
+    # the Russian session builds its locale from these sources (localedef)
+    locales
 )
 
 list_only=

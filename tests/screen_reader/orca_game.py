@@ -7,8 +7,12 @@ a limit, for Orca's "SPEECH OUTPUT" lines that the step must bring. The player t
 computer's moving first, places two ships by hand and hears the refusals, starts again, lets the
 fleet be placed automatically, goes over the own field in the battle and fires, choosing each
 cell from what it heard, until the winner's box; then checks where the focus went.
-Usage: orca_game.py GAME WORK_DIRECTORY (inside a private D-Bus session, with DISPLAY set).
+In the English session the player has given the game a Russian voice in Orca's settings for
+this application, and Orca switches to it in the game by itself; the Russian session is a
+shorter game under Orca in Russian.
+Usage: orca_game.py GAME WORK_DIRECTORY en|ru (inside a private D-Bus session, with DISPLAY set).
 Everything it starts is stopped at the end; the caller's process namespace catches the rest."""
+import json
 import codecs
 import os
 import re
@@ -21,7 +25,7 @@ LETTERS = "АБВГДЕЖЗИК"
 MARK = r"вода|корабль|ранен|убит|мимо"
 # One cell as Orca reads it: its name with its mark, nothing else.
 CELL = re.compile(rf"^([А-К](?:10|[1-9])), ({MARK})\.?$")
-NOTE = "notification "
+NOTE = "notification "  # how Orca begins a message; the session's language sets it
 STEP_LIMIT = 30  # seconds for one step's utterances, generous for a loaded machine
 
 
@@ -40,6 +44,7 @@ class Speech:
         self.decoder = codecs.getincrementaldecoder("utf-8")(errors="replace")
         self.rest = ""
         self.said = []  # every utterance in order
+        self.languages = []  # the language speech-dispatcher was given for each utterance
         self.mark = 0  # utterances before this one belong to earlier steps
         self.braille = []  # every line shown on the braille display, in order
         self.braille_mark = 0  # lines before this one belong to earlier steps
@@ -55,14 +60,19 @@ class Speech:
         text = self.rest + self.decoder.decode(data)
         # An utterance may span lines (a message box's text); keep what is not yet closed.
         last = 0
-        for m in re.finditer(r"SPEECH OUTPUT: '(.*?)' ?\{|BRAILLE LINE:  '(.*)'\n", text, re.S):
+        for m in re.finditer(r"SPEECH OUTPUT: '(.*?)' ?\{|BRAILLE LINE:  '(.*)'\n"
+                             r"|SD rate [^\n]*language ([\w-]+)\n", text, re.S):
             if m.group(1) is not None:
                 self.said.append(m.group(1))
+                self.languages.append(None)
                 print(f"  orca: {m.group(1)!r}", flush=True)
-            else:
+            elif m.group(2) is not None:
                 self.braille.append(m.group(2))
+            elif self.languages:
+                self.languages[-1] = m.group(3)
             last = m.end()
-        cut = max(text.rfind("SPEECH OUTPUT: ", last), text.rfind("BRAILLE LINE: ", last))
+        cut = max(text.rfind(marker, last)
+                  for marker in ("SPEECH OUTPUT: ", "BRAILLE LINE: ", "SD rate "))
         self.rest = text[cut:] if cut >= 0 else ""
 
     def step(self):
@@ -449,28 +459,88 @@ def play(player, speech):
     check(not late, f"after the game Orca read a field: {late!r}")
     print(f"the game ended after {len(battle.known)} cells known, {battle.my_hits} hits of the "
           f"player and {battle.computer_hits} of the computer", flush=True)
+    in_russian(speech)
+
+
+def in_russian(speech):
+    """Orca started in the session's language, and read every cell with a Russian voice."""
+    cells = [language for u, language in zip(speech.said, speech.languages) if CELL.match(u)]
+    check(cells and all(language and language.startswith("ru") for language in cells),
+          f"the cells were read in {set(cells)!r}, not in Russian")
+
+
+def play_in_russian(player, speech):
+    """A short game under Orca in Russian: placement, the automatic fleet, the battle's start
+    and one shot, each told in Russian and the cells shown in braille."""
+    speech.wait('the first focus, "Делать первый ход"', lambda u: "Делать первый ход" in u)
+    player.note("Return", r"^Расставьте корабли")
+    player.enter_field("shift+Tab", "Ваше поле", 0, 0, "вода")
+    player.cell("Right", 0, 1, "вода")
+    check(player.note("space", r"^Четырехпалубный") == "Четырехпалубный: Б1–Б4",
+          "the four-deck ship was not told as Б1–Б4")
+    player.tab_to("Автоматическая расстановка")
+    player.note("space", r"^Корабли расставлены автоматически, можно нажать «Играть»$")
+    player.tab_to("Играть")
+    check(player.note("Return", r"^Бой начался") == "Бой начался. Ваш ход",
+          "the battle's start was not told")
+    speech.wait("the focus cell А1", lambda u: CELL.match(u) and u.endswith("А1, вода."))
+    player.note("space", r"^А1, (мимо|ранен|убит)")
+    in_russian(speech)
+
+
+# Orca's settings for this application, as its preferences dialog (Orca+Ctrl+Space in the game)
+# writes them when the player chooses a Russian voice there.
+RUSSIAN_VOICE = {"profiles": {"default": {"general": {"voices": {
+    "default": {"established": True,
+                "family": {"name": "russian", "lang": "ru", "dialect": "", "variant": None}},
+    "uppercase": {"average-pitch": 7.0}, "hyperlink": {}, "system": {}}},
+    "pronunciations": {}, "keybindings": {}}}}
+
+
+def session(env, work, language):
+    """The desktop's language for Orca and the game; the Russian locale is built in the scratch
+    folder from the system's locale sources."""
+    if language == "en":
+        env.update(LC_ALL="C.UTF-8", LANGUAGE="en")
+        settings = os.path.join(work, "orca-profile", "app-settings")
+        os.makedirs(settings)
+        with open(os.path.join(settings, "Аквастрел.conf"), "w") as f:
+            json.dump(RUSSIAN_VOICE, f)
+        return "Screen reader on"
+    locales = os.path.join(work, "locale")
+    os.makedirs(locales)
+    subprocess.run(["localedef", "-i", "ru_RU", "-f", "UTF-8", "-c",
+                    os.path.join(locales, "ru_RU.UTF-8")], check=True)
+    env.update(LOCPATH=locales, LC_ALL="ru_RU.UTF-8", LANG="ru_RU.UTF-8", LANGUAGE="ru")
+    return "Чтение с экрана включено"
 
 
 def main():
-    game, work = sys.argv[1], sys.argv[2]
+    game, work, language = sys.argv[1], sys.argv[2], sys.argv[3]
     env = dict(os.environ)
     # Orca, speech-dispatcher and the game keep their settings and sockets in the scratch folder.
     for var, folder in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
                         ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "runtime")):
         env[var] = os.path.join(work, folder)
         os.makedirs(env[var], mode=0o700)
-    env.update(GSETTINGS_BACKEND="memory", LC_ALL="C.UTF-8", LANGUAGE="en",
-               NO_AT_BRIDGE="0")
+    env.update(GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="0")
+    started = session(env, work, language)
+    global NOTE
+    NOTE = "notification " if language == "en" else "уведомление "
     children = start(env, work)
     try:
         speech = Speech(os.path.join(work, "orca-debug.log"))
-        speech.wait('"Screen reader on"', lambda u: u.startswith("Screen reader on"), 60)
+        speech.wait(f'"{started}"', lambda u: u.startswith(started), 60)
         game_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         children.append(subprocess.Popen(
             [game], cwd=work, env=game_env, stdout=open(os.path.join(work, "game.log"), "w"),
             stderr=subprocess.STDOUT))
-        play(Player(speech, env), speech)
-        print("Orca told the whole game", flush=True)
+        if language == "en":
+            play(Player(speech, env), speech)
+            print("Orca told the whole game", flush=True)
+        else:
+            play_in_russian(Player(speech, env), speech)
+            print("Orca told the game in Russian", flush=True)
     finally:
         for child in reversed(children):
             if child.poll() is None:

@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Plays a whole game from the keyboard under Orca, the screen reader, and checks what Orca says
-# (orca_game.py). The game runs on a virtual X server (Xvfb) with its own D-Bus session and the
+# Plays a game from the keyboard under Orca, the screen reader, and checks what Orca says and
+# shows in braille (orca_game.py), in an English or a Russian session. The game runs on a virtual X server (Xvfb) with its own D-Bus session and the
 # accessibility bus, in a process namespace of its own: whatever the run starts ends with it.
 # Orca's settings, logs and sockets stay in a scratch folder, printed on failure.
-# Usage: orca_run.sh path/to/seeded_game. Every wait has a time limit; the run stops after 240 s.
+# Usage: orca_run.sh path/to/seeded_game en|ru. Every wait has a time limit; the run stops after
+# 240 s.
 set -euo pipefail
-if [ $# -ne 1 ]; then
-    echo "usage: $0 path/to/seeded_game (the game with a fixed seed, built with the tests)" >&2
+if [ $# -ne 2 ] || { [ "$2" != en ] && [ "$2" != ru ]; }; then
+    echo "usage: $0 path/to/seeded_game en|ru (the game with a fixed seed, built with the tests;"\
+        "the session's language)" >&2
     exit 2
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 game=$(realpath "$1")
+language=$2
 
 # shellcheck source=tests/screen_reader/x_session.sh
 source "$here/x_session.sh"
-start_x_session xdotool speech-dispatcher orca unshare
+start_x_session xdotool speech-dispatcher orca unshare localedef
 
 # A new process namespace: when its first process ends, the kernel ends every process in it, so
 # no speech-dispatcher, Orca or game outlives the run. Orca also sees only its own kind there.
@@ -30,7 +33,7 @@ if ! "${namespace[@]}" -- true 2>/dev/null; then
 fi
 status=0
 timeout -k 5 240 "${namespace[@]}" -- dbus-run-session -- \
-    /usr/bin/python3 "$here/orca_game.py" "$game" "$work" >"$work/play.log" 2>&1 || status=$?
+    /usr/bin/python3 "$here/orca_game.py" "$game" "$work" "$language" >"$work/play.log" 2>&1 || status=$?
 cat "$work/play.log"
 if [ "$status" -ne 0 ]; then
     echo "--- the end of Orca's debug log" >&2
