@@ -49,6 +49,9 @@ struct TCell {
     bool operator==(const TCell&) const = default;
 };
 
+// What a shot did: missed, hit a ship part, or hit the last intact part of a ship.
+enum class ShotResult { Miss, Hit, Sunk };
+
 inline constexpr bool InField(int row, int col) {
     return row >= 0 && row < FieldSize && col >= 0 && col < FieldSize;
 }

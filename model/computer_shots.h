@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the game keeps of the computer's shots for tests and tools: how many it has fired, where
-// the last one went and who is told of each.
+// What the game keeps of the computer's shots: how many it has fired and what the last one did,
+// from which each turn reports its shots, and an observer that tests and tools may install to be
+// told of each shot as it happens.
 #pragma once
 
 #include "model/board.h"
@@ -10,13 +11,22 @@
 
 namespace aquastrel {
 
+// One shot of the computer: the cell, what it did, and the value of the player's cell there
+// (the size of the ship hit; 0 or less for a miss).
+struct TComputerShot {
+    TCell cell;
+    ShotResult result = ShotResult::Miss;
+    std::int32_t value = 0;
+    bool operator==(const TComputerShot&) const = default;
+};
+
 // Told the cell of each shot, after the pass of ComputerTurn that fired it has outlined sunk
 // ships and synchronised the misses.
 using ShotObserver = std::function<void(std::int32_t row, std::int32_t col)>;
 
 struct TComputerShots {
     std::int64_t count = 0;
-    TCell last;
+    TComputerShot last;
     ShotObserver observer;
 };
 

@@ -21,6 +21,9 @@ struct Game {
     TBoard myShips;
     TBoard cShips;
     TBoard cShots;
+    // The player's own record of shots at the computer's field: MissMark where one missed, the
+    // negated size where one hit, 0 where none went.
+    TBoard myShots;
 
     // Weights of the player's ship cells over finished games, [row][column].
     StatsGrid shipStats{};

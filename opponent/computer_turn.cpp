@@ -6,7 +6,6 @@
 #include "opponent/follow_shot.h"
 #include "opponent/hunt_shot.h"
 #include "opponent/probe_shot.h"
-#include "opponent/shot_observer.h"
 
 namespace aquastrel {
 
@@ -48,13 +47,15 @@ bool EitherSideWon() {
 
 } // namespace
 
-void ComputerTurn() {
+std::vector<TComputerShot> ComputerTurn() {
+    std::vector<TComputerShot> shots;
     // A game already decided has nothing left for the computer to shoot at.
     if (EitherSideWon())
-        return;
+        return shots;
+    TComputerShots& record = game.computerShots;
     bool goOn = true;
     do {
-        const std::int64_t shotsBefore = ComputerShotCount();
+        const std::int64_t shotsBefore = record.count;
         const std::int32_t hitsBefore = game.cHits;
         switch (game.aiMode) {
         case amProbe:
@@ -76,9 +77,13 @@ void ComputerTurn() {
             MarkSunkShipsOfTwoCellsOrMore(game.cShots, game.myField);
             SyncMisses(game.myField, game.cShots);
         }
-        if (ComputerShotCount() != shotsBefore)
-            TellObserver();
+        if (record.count != shotsBefore) {
+            shots.push_back(record.last);
+            if (record.observer)
+                record.observer(record.last.cell.row, record.last.cell.col);
+        }
     } while (goOn && !EitherSideWon());
+    return shots;
 }
 
 } // namespace aquastrel

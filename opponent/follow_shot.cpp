@@ -59,6 +59,7 @@ bool FollowShot(TFieldPicture& picture, TDirection dir) {
         // Outlined and ringed with dots in the same pass, by MarkSunkShips and SyncMisses.
         game.aiMode = amHunt;
         game.myAfloat[s - 1] -= 1;
+        NoteSinking();
     } else {
         FillCell(x.row, x.col, WoundedColor, picture);
         CountHitOnShip();

@@ -83,6 +83,7 @@ void SinkOneCellShip(std::int32_t r, std::int32_t c, TFieldPicture& picture) {
         {1, 1},
     }};
     game.myAfloat[0] -= 1;
+    NoteSinking();
     game.aiMode = amHunt;
     for (const TStep& s : ring)
         game.cShots.at(r + s.dRow, c + s.dCol) = MissMark;

@@ -53,6 +53,7 @@ bool ProbeShot(TFieldPicture& picture, TDirection& dir) {
     if (s == 2) {
         // The outline and the ring of dots follow in the same pass, from MarkSunkShips.
         game.myAfloat[1] -= 1;
+        NoteSinking();
         MarkAroundPair(r0, c0, n.row, n.col);
         game.aiMode = amHunt;
         FillCell(n.row, n.col, SunkColor, picture);

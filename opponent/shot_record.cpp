@@ -16,8 +16,12 @@ std::int32_t FireAt(TCell cell, TFieldPicture& picture) {
         game.cShots.at(cell.row, cell.col) = HitCode(s);
     }
     game.computerShots.count += 1;
-    game.computerShots.last = cell;
+    game.computerShots.last = {cell, s > 0 ? ShotResult::Hit : ShotResult::Miss, s};
     return s;
+}
+
+void NoteSinking() {
+    game.computerShots.last.result = ShotResult::Sunk;
 }
 
 void CountHitOnShip() {

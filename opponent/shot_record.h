@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every shot of the computer shares: which cells it still knows nothing of, the code a hit
-// leaves in cShots, the step that fires at a cell, records it and notes it for the observer, and
-// the count of hits on the ship under attack.
+// leaves in cShots, the step that fires at a cell, records it and notes what it did, and the
+// count of hits on the ship under attack.
 #pragma once
 
 #include "model/board.h"
@@ -33,8 +33,12 @@ inline constexpr std::int32_t HitCode(std::int32_t size) {
 // The step every shot shares: fires at the cell and records what it held. A miss becomes
 // MissMark in cShots and a dot on the picture; a hit is counted in cHits and recorded in cShots
 // by its HitCode, its painting left to the caller, which knows whether it sank a ship. Either way
-// the shot is noted for the observer. Returns the value of the player's cell: above 0 for a hit.
+// the shot is noted in game.computerShots. Returns the value of the player's cell: above 0 for a
+// hit.
 std::int32_t FireAt(TCell cell, TFieldPicture& picture);
+
+// The last shot fired completed the ship it hit, as the shooting counts it.
+void NoteSinking();
 
 // One more cell of the ship under attack hit (shipHits), and the next following shot one cell
 // further out (hitDist). A following hit that sinks the ship is not counted: the attack ends.

@@ -9,4 +9,4 @@ build=${1:-$root/build/dev}
 "$root/scripts/setup.sh" clang-tidy
 [ -f "$build/compile_commands.json" ] || cmake -S "$root" -B "$build" --preset dev >/dev/null
 jobs=$(nproc)
-run-clang-tidy -p "$build" -j "$jobs" -quiet "$root/(model|display|opponent|storage|flow|ui|tests)/.*\.cpp$"
+run-clang-tidy -p "$build" -j "$jobs" -quiet "$root/(model|display|opponent|storage|flow|autoplay|ui|tests)/.*\.cpp$"

@@ -1,25 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the window tells a screen reader after a handler: the ship placed or why it was refused,
-// the player's shot and its result, the computer's shots in order and whose turn it is. The
-// words go out through an accessible object of the notification role that the window holds
-// without a widget: its name is the last message, and it is told to be showing each time a
-// message is said. It draws nothing. The cells that changed are told as well.
+// What the window tells a screen reader after a handler, from the outcomes of the game's steps:
+// the ship placed or why it was refused, the player's shot and its result, the computer's shots
+// in order and whose turn it is. Describe turns an outcome into its sentence; the announcer says
+// it through an accessible object of the notification role that the window holds without a
+// widget: its name is the last message, and it is told to be showing each time a message is
+// said. It draws nothing. The cells a step painted are told as well.
 #pragma once
 
-#include "model/board.h"
-#include "ui/field_cells.h"
+#include "flow/outcomes.h"
+#include "ui/field_accessible.h"
 
 #include <QString>
 
-#include <cstdint>
-#include <functional>
-#include <vector>
+#include <memory>
 
 class QWidget;
 
 namespace aquastrel {
 
 class TImage;
+
+// The window's own moments, which no board step makes.
+enum class TStage { PlacementOpened, GameOver };
+
+// The sentence for each outcome; empty where nothing is said.
+QString Describe(const TPlaceOutcome& outcome);
+QString Describe(const TSetupOutcome& outcome);
+QString Describe(const TBattleStart& start);
+QString Describe(const TTurnReport& report);
+QString Describe(TStage stage);
 
 class TAnnouncer {
 public:
@@ -28,16 +37,12 @@ public:
     TAnnouncer(const TAnnouncer&) = delete;
     TAnnouncer& operator=(const TAnnouncer&) = delete;
 
-    // Called before the handler they name, from the same position and choices.
-    // A press on the player's field while placing a ship of size k + 1.
-    void ExpectPlacement(int x, int y, std::int32_t k, TOrientation orient);
-    // A release over the computer's field: the player's shot.
-    void ExpectShot(int x, int y);
-    // The start of a battle, which the computer may open.
-    void ExpectBattle();
-
-    // Called once the fields are repainted: tells the cells that changed, then says what the
-    // expected action did.
+    // Keeps what a step did, to be told once the fields are repainted.
+    template <typename Outcome> void Heard(const Outcome& outcome) {
+        Keep(outcome.painted, Describe(outcome));
+    }
+    // Called once the fields are repainted: tells the cells the steps painted whose marks
+    // changed, then says what the last step that has words for it did.
     void FieldsRepainted();
     // Says the text now.
     void Say(const QString& text);
@@ -45,30 +50,14 @@ public:
     const QString& LastMessage() const { return message_; }
 
 private:
-    void ListenToComputer();
-    void StopListening();
-    QString PlacementOutcome() const;
-    QString ComputerShots() const;
+    void Keep(const TPaintedCells& painted, const QString& text);
 
-    TImage* myField_;
-    TImage* cField_;
-    FieldMarks myMarks_;
-    FieldMarks cMarks_;
+    TToldMarks myMarks_;
+    TToldMarks cMarks_;
+    TPaintedCells painted_;
+    QString text_;
     QString message_;
     unsigned notification_ = 0; // the accessible object's id
-
-    enum class Expected { Nothing, Placement, Shot, Battle };
-    Expected expected_ = Expected::Nothing;
-    TCell cell_;
-    std::int32_t k_ = 0;
-    TOrientation orient_ = orVertical;
-    QString refusal_;
-    std::int32_t placedBefore_ = 0;
-    bool allPlacedBefore_ = false;
-    std::int32_t hitsBefore_ = 0;
-    std::vector<QString> computerShots_;
-    bool listening_ = false;
-    std::function<void(std::int32_t, std::int32_t)> savedObserver_;
 };
 
 } // namespace aquastrel

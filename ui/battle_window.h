@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's one window, fmBattle: every control, each under its object name, and the handlers
 // that carry the flow of a game. The handlers only read and set controls and call the game's
-// procedures; rules live in the core and in game_flow.
+// procedures; rules live in the core and in the flow (flow/).
 #pragma once
 
 #include "ui/announcer.h"

@@ -2,15 +2,15 @@
 // The window's event handlers: each shows, hides, enables and disables its controls and calls
 // the game. The order of those calls matters: a failure ends the handler where it happens, so
 // what came before it stands and nothing after it runs.
-#include "display/painting.h"
+#include "display/colors.h"
+#include "flow/game_flow.h"
+#include "flow/new_game.h"
 #include "model/errors.h"
 #include "model/game.h"
 #include "model/placement.h"
-#include "opponent/new_game.h"
 #include "storage/fleet_file.h"
 #include "storage/stats_file.h"
 #include "ui/battle_window.h"
-#include "ui/game_flow.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -55,7 +55,7 @@ void TfmBattle::ShowWinner(const QString& text) {
     // and is active again also where no window manager hands activation back after the box.
     activateWindow();
     setFocus();
-    announcer_->Say(QStringLiteral("Игра окончена. Новая игра — в меню «Игра»"));
+    announcer_->Say(Describe(TStage::GameOver));
 }
 
 bool TfmBattle::event(QEvent* event) {
@@ -104,7 +104,7 @@ void TfmBattle::FormActivate() {
         game.needPlacement = true;
         Shape5->SetBrushColor(QColor(WoundedColor.red, WoundedColor.green, WoundedColor.blue));
         Shape6->SetBrushColor(QColor(SunkColor.red, SunkColor.green, SunkColor.blue));
-        SetUpNewGameBoards();
+        announcer_->Heard(SetUpNewGameBoards());
     });
 }
 
@@ -126,14 +126,12 @@ void TfmBattle::ClearForNewGame() {
     myField->setEnabled(false);
     cField->show();
     cField->setEnabled(false);
-    SetUpNewGameBoards();
+    announcer_->Heard(SetUpNewGameBoards());
     pnMes->hide();
     pnSet->show();
 }
 
 void TfmBattle::bbOkSetClick() {
-    if (!game.needPlacement)
-        announcer_->ExpectBattle();
     Handle([this] {
         pnSet->hide();
         game.playerFirst = cbF->isChecked();
@@ -156,53 +154,52 @@ void TfmBattle::bbOkSetClick() {
             Panel3->hide();
             cField->setEnabled(true);
             myField->setEnabled(true);
-            BeginBattle();
+            announcer_->Heard(BeginBattle());
         }
     });
     if (game.needPlacement && !pnSet->isVisible())
-        announcer_->Say(QStringLiteral("Расставьте корабли на своём поле"));
+        announcer_->Say(Describe(TStage::PlacementOpened));
 }
 
 void TfmBattle::myFieldMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     const std::int32_t k = ShipFromSizeButtons(
         {rb1->isChecked(), rb2->isChecked(), rb3->isChecked(), rb4->isChecked()});
     const TOrientation orient = rbG->isChecked() ? orHorizontal : orVertical;
-    announcer_->ExpectPlacement(x, y, k, orient);
     Handle([&] {
         QRadioButton* const bySize[] = {rb1, rb2, rb3, rb4};
-        if (PlaceShipByHand(x, y, k, orient) && game.toPlace[k] == 0)
+        const TPlaceOutcome outcome = PlaceShipByHand(x, y, k, orient);
+        if (outcome.sizeUsedUp)
             bySize[k]->setEnabled(false);
-        if (AllShipsPlaced())
+        if (outcome.fleetComplete)
             bbOK->setEnabled(true);
+        announcer_->Heard(outcome);
     });
 }
 
 void TfmBattle::bbReClick() {
     Handle([this] {
-        RestartPlacementBoards();
+        const TSetupOutcome outcome = RestartPlacementBoards();
         for (QRadioButton* button : {rb1, rb2, rb3, rb4})
             button->setEnabled(true);
         rb4->setChecked(true);
         bbOK->setEnabled(false);
         Auto->setEnabled(true);
         myField->setEnabled(true);
+        announcer_->Heard(outcome);
     });
-    announcer_->Say(QStringLiteral("Поле очищено: расставьте корабли заново"));
 }
 
 void TfmBattle::AutoClick() {
     Handle([this] {
-        PlaceFleetAutomatically();
+        const TSetupOutcome outcome = PlaceFleetAutomatically();
         myField->setEnabled(false);
         Auto->setEnabled(false);
-        PaintFleet();
         bbOK->setEnabled(true);
+        announcer_->Heard(outcome);
     });
-    announcer_->Say(QStringLiteral("Корабли расставлены автоматически, можно нажать «Играть»"));
 }
 
 void TfmBattle::bbOKClick() {
-    announcer_->ExpectBattle();
     Handle([this] {
         memo1_ = BuildFleetText(game.myShips);
         pnLegend->show();
@@ -216,21 +213,21 @@ void TfmBattle::bbOKClick() {
         }
         bbOK->hide();
         Auto->hide();
-        BeginBattle();
+        announcer_->Heard(BeginBattle());
     });
 }
 
 void TfmBattle::cFieldMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-    announcer_->ExpectShot(x, y);
     Handle([&] {
-        if (PlayerShot(x, y) == ShotResult::Ignored)
+        const TTurnReport report = PlayerShot(x, y);
+        if (!report.onField)
             return;
-        if (FleetSunk(game.cHits)) {
-            OutlineComputerVictory();
+        announcer_->Heard(report);
+        if (report.computerWon) {
             ShowWinner(QStringLiteral("Победитель - Компьютер"));
             UpdateStatsFile();
         }
-        if (FleetSunk(game.myHits)) {
+        if (report.playerWon) {
             ShowWinner(QStringLiteral("Победитель - ") + lbName->text());
             UpdateStatsFile();
         }
@@ -240,12 +237,12 @@ void TfmBattle::cFieldMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int
 void TfmBattle::N3Click() {
     Handle([this] {
         game.needPlacement = false;
-        if (const std::optional<QString> path = dialogs_.OpenFile()) {
+        const std::optional<QString> path = dialogs_.OpenFile();
+        if (path) {
             memo1_ = NormaliseLineBreaks(ReadFleetFile(path->toStdString()));
             ClearForNewGame();
-            ReadFleetText(memo1_, game.myShips);
         }
-        PaintFleet();
+        announcer_->Heard(LoadFleet(path ? &memo1_ : nullptr));
     });
 }
 

@@ -222,33 +222,44 @@ void AnnounceFocusCell(TImage* field) {
     SendAccessibleEvent(&event);
 }
 
-void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMarks& after) {
-    if (!AccessibilityHeard())
-        return;
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(field);
-    if (!table)
-        return;
+TToldMarks::TToldMarks(TImage* field)
+    : field_(field)
+    , marks_(ReadMarks(field->Picture())) {}
+
+void TToldMarks::TellPainted(const std::vector<TCellBox>& painted) {
     int top = FieldSize;
     int bottom = -1;
     int left = FieldSize;
     int right = -1;
-    for (int index = 0; index < CellCount; ++index) {
-        if (before[static_cast<std::size_t>(index)] == after[static_cast<std::size_t>(index)])
-            continue;
-        const int row = index / FieldSize;
-        const int col = index % FieldSize;
-        top = std::min(top, row);
-        bottom = std::max(bottom, row);
-        left = std::min(left, col);
-        right = std::max(right, col);
+    bool focusChanged = false;
+    for (const TCellBox& box : painted) {
+        for (int row = std::max(box.first.row, 0); row <= std::min(box.last.row, FieldSize - 1);
+             ++row) {
+            for (int col = std::max(box.first.col, 0); col <= std::min(box.last.col, FieldSize - 1);
+                 ++col) {
+                CellMark& told = marks_[static_cast<std::size_t>(FieldCellIndex(row, col))];
+                const CellMark now = ReadCellMark(field_->Picture(), row, col);
+                if (now == told)
+                    continue;
+                told = now;
+                top = std::min(top, row);
+                bottom = std::max(bottom, row);
+                left = std::min(left, col);
+                right = std::max(right, col);
+                focusChanged |= row == field_->FocusRow() && col == field_->FocusCol();
+            }
+        }
     }
-    if (bottom < 0)
+    if (bottom < 0 || !AccessibilityHeard())
+        return;
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(field_);
+    if (!table)
         return;
     // The focus cell's new name is told; the others are read afresh when visited. One event per
     // changed cell would be wasted on Orca, which ignores name changes of cells, and would crowd
     // its queue: past 50 waiting events it drops such events, the notification's with them.
-    const int focus = FieldCellIndex(field->FocusRow(), field->FocusCol());
-    if (before[static_cast<std::size_t>(focus)] != after[static_cast<std::size_t>(focus)]) {
+    if (focusChanged) {
+        const int focus = FieldCellIndex(field_->FocusRow(), field_->FocusCol());
         QAccessibleEvent changed(table->child(focus), QAccessible::NameChanged);
         SendAccessibleEvent(&changed);
     }

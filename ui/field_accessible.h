@@ -10,9 +10,11 @@
 // row or column ("Б column header Б1, вода"), which the name already says.
 #pragma once
 
+#include "flow/outcomes.h"
 #include "ui/field_cells.h"
 
 #include <functional>
+#include <vector>
 
 class QAccessibleEvent;
 
@@ -27,9 +29,19 @@ void InstallFieldAccessibility();
 // The events below are made only while someone listens: assistive technology, or the sink set
 // further down.
 //
-// Tells that the cells whose marks differ between the two changed (one event for the box around
-// them), and the new name of the focus cell if it is one of them.
-void AnnounceChangedCells(TImage* field, const FieldMarks& before, const FieldMarks& after);
+// The marks of a field's cells as last told, read from the picture when made.
+class TToldMarks {
+public:
+    explicit TToldMarks(TImage* field);
+    // Reads the marks of the cells in the boxes (the field's cells only) and tells those that
+    // changed: one event for the box around them, and the new name of the focus cell if it is one
+    // of them. The marks are kept also while nobody listens.
+    void TellPainted(const std::vector<TCellBox>& painted);
+
+private:
+    TImage* field_;
+    FieldMarks marks_;
+};
 // Tells that the field's focus cell has the focus.
 void AnnounceFocusCell(TImage* field);
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's shooting: whole games and single hunting shots, painting and SyncMisses included,
 // beside a lower bound for the same games: only the painting that no way of playing them can skip.
+#include "autoplay/autoplay.h"
+#include "autoplay/shot_observer.h"
 #include "display/painting.h"
 #include "model/game.h"
-#include "opponent/autoplay.h"
 #include "opponent/computer_turn.h"
-#include "opponent/shot_observer.h"
 
 #include <benchmark/benchmark.h>
 

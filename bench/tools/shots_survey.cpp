@@ -4,9 +4,9 @@
 // statistics buy against a player who always picks one of the same three layouts.
 //
 // Usage: shots_survey [games per row, default 10000] [learning games, default 100]
+#include "autoplay/autoplay.h"
 #include "model/game.h"
 #include "model/placement.h"
-#include "opponent/autoplay.h"
 #include "storage/stats_file.h"
 
 #include <algorithm>

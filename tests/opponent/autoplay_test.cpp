@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole games against random legal fleets: after every shot the computer's record, its picture
 // and its counters agree with the player's fleet.
-#include "opponent/autoplay.h"
+#include "autoplay/autoplay.h"
 #include "opponent/opponent_fixture.h"
 
 #include <random>

@@ -3,6 +3,7 @@
 // shot of the computer collected.
 #pragma once
 
+#include "autoplay/shot_observer.h"
 #include "display/painting.h"
 #include "model/game.h"
 #include "model/placement.h"
@@ -10,7 +11,6 @@
 #include "opponent/follow_shot.h"
 #include "opponent/hunt_shot.h"
 #include "opponent/probe_shot.h"
-#include "opponent/shot_observer.h"
 #include "opponent/shot_record.h"
 
 #include <gtest/gtest.h>

@@ -3,15 +3,15 @@
 // hit, against the same games with both passes run after every shot: after every shot both games
 // hold the same pictures, knowledge, counters and shooting state. Legal fleets and fleets that
 // break the rules alike.
+#include "autoplay/autoplay.h"
+#include "autoplay/shot_observer.h"
 #include "display/painting.h"
 #include "display/sunk_ships.h"
 #include "model/game.h"
 #include "model/placement.h"
-#include "opponent/autoplay.h"
 #include "opponent/follow_shot.h"
 #include "opponent/hunt_shot.h"
 #include "opponent/probe_shot.h"
-#include "opponent/shot_observer.h"
 
 #include <gtest/gtest.h>
 

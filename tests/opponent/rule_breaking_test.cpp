@@ -2,7 +2,7 @@
 // Fleets that break the placement rules, as a loaded fleet file can bring: touching ships, values
 // other than 0 to 4, more or fewer ship cells. Every turn ends and nothing outside the boards or
 // the counters is touched (the sanitizer build checks the latter).
-#include "opponent/autoplay.h"
+#include "autoplay/autoplay.h"
 #include "opponent/opponent_fixture.h"
 
 #include <limits>

@@ -2,9 +2,11 @@
 // What the window says to a screen reader after each handler, through its notification: the
 // ship placed or the reason it was refused, the placement's buttons, the start of the battle,
 // each shot with its result in order, the turn coming back, and the end of the game.
-#include "opponent/shot_observer.h"
+#include "autoplay/shot_observer.h"
+#include "tests/ui/heard.h"
 #include "tests/ui/keyboard_testing.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/announcer.h"
 #include "ui/field_accessible.h"
 
 #include <QAccessible>
@@ -14,35 +16,6 @@
 
 namespace aquastrel::testing {
 namespace {
-
-// The notifications shown while it lives, in order.
-class Heard {
-public:
-    Heard() {
-        recording_ = this;
-        SetAccessibleEventSink([](QAccessibleEvent* event) {
-            QAccessibleInterface* iface = event->accessibleInterface();
-            if (recording_ && iface && iface->role() == QAccessible::Notification &&
-                event->type() == QAccessible::ObjectShow)
-                recording_->said.push_back(iface->text(QAccessible::Name).toStdString());
-        });
-    }
-    ~Heard() {
-        SetAccessibleEventSink({});
-        recording_ = nullptr;
-    }
-    // The one message said since the last call; fails when there was none or several.
-    std::string Last() {
-        EXPECT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
-        std::string last = said.empty() ? "(nothing)" : said.back();
-        said.clear();
-        return last;
-    }
-    std::vector<std::string> said;
-
-private:
-    static inline Heard* recording_ = nullptr;
-};
 
 using AnnouncementsTest = WindowTest;
 
@@ -200,6 +173,98 @@ TEST_F(AnnouncementsTest, EveryShotIsToldInOrderAndTheTurnComesBack) {
     ASSERT_EQ(heard.said.size(), 2u);
     EXPECT_EQ(heard.said.back(), "Игра окончена. Новая игра — в меню «Игра»");
     EXPECT_EQ(QApplication::focusWidget(), window.get());
+}
+
+// Each outcome in, its sentence out, exactly as the player hears it.
+TEST(DescribeTest, EachOutcomeReadsAsItsSentence) {
+    const auto placed = [](std::int32_t k, TCell first, TCell last, bool complete) {
+        TPlaceOutcome o;
+        o.onField = o.placed = true;
+        o.k = k;
+        o.ship = {first, last};
+        o.fleetComplete = complete;
+        return o;
+    };
+    // Every set of reasons, the most telling first: no ship left, then no room, then touching.
+    const auto refused = [](bool touches, bool doesNotFit, bool noShipsLeft) {
+        TPlaceOutcome o;
+        o.onField = true;
+        o.touches = touches;
+        o.doesNotFit = doesNotFit;
+        o.noShipsLeft = noShipsLeft;
+        return o;
+    };
+    const std::pair<TPlaceOutcome, const char*> placements[] = {
+        {placed(3, {0, 0}, {0, 3}, false), "Четырехпалубный: А1–Г1"},
+        {placed(2, {0, 9}, {2, 9}, false), "Трехпалубный: К1–К3"},
+        {placed(0, {9, 9}, {9, 9}, false), "Однопалубный: К10"},
+        {placed(0, {6, 4}, {6, 4}, true),
+         "Однопалубный: Д7. Все корабли расставлены, можно нажать «Играть»"},
+        {placed(1, {4, 9}, {5, 9}, true),
+         "Двухпалубный: К5–К6. Все корабли расставлены, можно нажать «Играть»"},
+        {refused(true, false, false), "Нельзя: корабли касаются"},
+        {refused(false, true, false), "Нельзя: не помещается"},
+        {refused(true, true, false), "Нельзя: не помещается"},
+        {refused(false, false, true), "Нельзя: такие корабли кончились"},
+        {refused(true, false, true), "Нельзя: такие корабли кончились"},
+        {refused(false, true, true), "Нельзя: такие корабли кончились"},
+        {refused(true, true, true), "Нельзя: такие корабли кончились"},
+        {TPlaceOutcome{}, ""}, // off the picture
+    };
+    for (const auto& [outcome, text] : placements)
+        EXPECT_EQ(Describe(outcome).toStdString(), text);
+
+    const std::pair<TSetupStep, const char*> setups[] = {
+        {TSetupStep::Restart, "Поле очищено: расставьте корабли заново"},
+        {TSetupStep::AutoPlacement, "Корабли расставлены автоматически, можно нажать «Играть»"},
+        {TSetupStep::NewGame, ""},
+        {TSetupStep::FleetLoaded, ""},
+        {TSetupStep::FleetRepainted, ""},
+    };
+    for (const auto& [step, text] : setups)
+        EXPECT_EQ(Describe(TSetupOutcome{step, {}}).toStdString(), text);
+    EXPECT_EQ(Describe(TStage::PlacementOpened).toStdString(), "Расставьте корабли на своём поле");
+    EXPECT_EQ(Describe(TStage::GameOver).toStdString(),
+              "Игра окончена. Новая игра — в меню «Игра»");
+
+    const TComputerShot e3{{2, 5}, ShotResult::Hit, 2};
+    const TComputerShot e4{{3, 5}, ShotResult::Sunk, 2};
+    const TComputerShot g5{{4, 6}, ShotResult::Miss, 0};
+    const TComputerShot g8{{7, 3}, ShotResult::Miss, 0};
+    EXPECT_EQ(Describe(TBattleStart{}).toStdString(), "Бой начался. Ваш ход");
+    EXPECT_EQ(Describe(TBattleStart{{g8}, {}}).toStdString(),
+              "Бой начался. Компьютер: Г8, мимо. Ваш ход");
+    EXPECT_EQ(Describe(TBattleStart{{e3, e4, g5}, {}}).toStdString(),
+              "Бой начался. Компьютер: Е3, ранен; Е4, убит; Ж5, мимо. Ваш ход");
+
+    const TCell d6{5, 4};
+    const auto turn = [&](ShotResult result, bool again, std::vector<TComputerShot> computer,
+                          bool computerWon = false, bool playerWon = false) {
+        TTurnReport r;
+        r.onField = true;
+        r.shot = {d6, result, again};
+        r.computer = std::move(computer);
+        r.computerWon = computerWon;
+        r.playerWon = playerWon;
+        return r;
+    };
+    const std::pair<TTurnReport, const char*> turns[] = {
+        {turn(ShotResult::Miss, false, {e3, e4, g5}),
+         "Д6, мимо. Компьютер: Е3, ранен; Е4, убит; Ж5, мимо. Ваш ход"},
+        {turn(ShotResult::Hit, false, {}), "Д6, ранен"},
+        {turn(ShotResult::Sunk, false, {}), "Д6, убит"},
+        // Water shot before, a part already hit, a cell beside a sunk ship: a miss each.
+        {turn(ShotResult::Miss, true, {g5}), "Д6, мимо. Компьютер: Ж5, мимо. Ваш ход"},
+        {turn(ShotResult::Miss, false, {g5}), "Д6, мимо. Компьютер: Ж5, мимо. Ваш ход"},
+        // The computer's run ends in its twentieth hit: the game is over, no turn comes back.
+        {turn(ShotResult::Miss, false, {e3, e4}, true), "Д6, мимо. Компьютер: Е3, ранен; Е4, убит"},
+        // It had won in its opening run: the player's next shot ends the game.
+        {turn(ShotResult::Miss, false, {}, true), "Д6, мимо"},
+        {turn(ShotResult::Sunk, false, {}, false, true), "Д6, убит"},
+        {TTurnReport{}, ""}, // off the picture
+    };
+    for (const auto& [report, text] : turns)
+        EXPECT_EQ(Describe(report).toStdString(), text);
 }
 
 } // namespace

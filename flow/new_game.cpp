@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "opponent/new_game.h"
+#include "flow/new_game.h"
 
 #include "display/painting.h"
 #include "model/game.h"
@@ -7,15 +7,17 @@
 
 namespace aquastrel {
 
-void SetUpNewGameBoards() {
+TSetupOutcome SetUpNewGameBoards() {
     DrawEmptyFields();
     ResetBoards(game.myShips, game.cShips, game.cShots);
+    game.myShots = TBoard{};
     PlaceFleetAtRandom(game.cShips);
     game.cHits = 0;
     game.myHits = 0;
     game.triedDirs.Clear();
     game.probeDir = drUp;
     game.hitDist = 2;
+    return {TSetupStep::NewGame, {{WholeField}, {WholeField}}};
 }
 
 } // namespace aquastrel

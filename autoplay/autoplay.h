@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A game without the window: the computer shoots at the player's fleet until it has sunk it.
-// For tests and measuring tools.
+// For tests, benchmarks and measuring tools; the game itself never links it.
 #pragma once
 
 #include "model/board.h"

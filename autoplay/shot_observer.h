@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A window on the computer's shooting for tests and tools. Both reset with `game = Game{}`.
+// A window on the computer's shooting for tests and tools: the observer that ComputerTurn tells
+// of each shot as it happens, and the count of shots fired. Both reset with `game = Game{}`.
 #pragma once
 
 #include "model/computer_shots.h"
@@ -13,9 +14,5 @@ void SetShotObserver(ShotObserver observer);
 
 // Shots the computer has fired since the game state was last reset.
 std::int64_t ComputerShotCount();
-
-// Reports the last shot to the installed observer, if any. For ComputerTurn, once the pass that
-// fired the shot is done.
-void TellObserver();
 
 } // namespace aquastrel

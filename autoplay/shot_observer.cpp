@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "opponent/shot_observer.h"
+#include "autoplay/shot_observer.h"
 
 #include "model/game.h"
 
@@ -13,12 +13,6 @@ void SetShotObserver(ShotObserver observer) {
 
 std::int64_t ComputerShotCount() {
     return game.computerShots.count;
-}
-
-void TellObserver() {
-    const TComputerShots& shots = game.computerShots;
-    if (shots.observer)
-        shots.observer(shots.last.row, shots.last.col);
 }
 
 } // namespace aquastrel

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "opponent/autoplay.h"
+#include "autoplay/autoplay.h"
 
+#include "autoplay/shot_observer.h"
 #include "display/painting.h"
+#include "flow/new_game.h"
 #include "model/game.h"
 #include "model/placement.h"
 #include "opponent/computer_turn.h"
-#include "opponent/new_game.h"
-#include "opponent/shot_observer.h"
 
 namespace aquastrel {
 

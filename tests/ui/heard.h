@@ -1,0 +1,45 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the window says to a screen reader, as its notifications are shown.
+#pragma once
+
+#include "ui/field_accessible.h"
+
+#include <QAccessible>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace aquastrel::testing {
+
+// The notifications shown while it lives, in order.
+class Heard {
+public:
+    Heard() {
+        recording_ = this;
+        SetAccessibleEventSink([](QAccessibleEvent* event) {
+            QAccessibleInterface* iface = event->accessibleInterface();
+            if (recording_ && iface && iface->role() == QAccessible::Notification &&
+                event->type() == QAccessible::ObjectShow)
+                recording_->said.push_back(iface->text(QAccessible::Name).toStdString());
+        });
+    }
+    ~Heard() {
+        SetAccessibleEventSink({});
+        recording_ = nullptr;
+    }
+    // The one message said since the last call; fails when there was none or several.
+    std::string Last() {
+        EXPECT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
+        std::string last = said.empty() ? "(nothing)" : said.back();
+        said.clear();
+        return last;
+    }
+    std::vector<std::string> said;
+
+private:
+    static inline Heard* recording_ = nullptr;
+};
+
+} // namespace aquastrel::testing
