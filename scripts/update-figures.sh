@@ -118,9 +118,12 @@ megabytes() { awk -v mb="$1" 'BEGIN { if (mb >= 1000) printf "%.2f GB", mb / 100
 # The blocks' text, from the figures in FILE.
 downloads_block() {
     local f=$1
-    echo "On a fresh Debian 12 system \`scripts/play.sh\` downloads about $(megabytes "$(value "$f" play_download_mb)")"
-    echo "of packages ($(value "$f" play_packages) packages, $(megabytes "$(value "$f" play_installed_mb)") once installed: the compiler, CMake, Qt 6 and the"
-    echo "fonts); \`scripts/test.sh\` about $(megabytes "$(value "$f" test_download_mb)") ($(value "$f" test_packages) packages, $(megabytes "$(value "$f" test_installed_mb)") installed, with the test tools)."
+    fmt -w 98 <<EOF
+On a fresh Debian 12 system \`scripts/play.sh\` downloads about $(megabytes "$(value "$f" play_download_mb)") of
+packages ($(value "$f" play_packages) packages, $(megabytes "$(value "$f" play_installed_mb)") once installed: the compiler,
+CMake, Qt 6 and the fonts); \`scripts/test.sh\` about $(megabytes "$(value "$f" test_download_mb)") ($(value "$f" test_packages)
+packages, $(megabytes "$(value "$f" test_installed_mb)") installed, with the test tools).
+EOF
 }
 measurements_block() {
     local f=$1
