@@ -41,8 +41,4 @@ void RandomSource::Script(std::initializer_list<std::int32_t> draws) {
     script_.insert(script_.end(), draws.begin(), draws.end());
 }
 
-RandomSource::Clock RandomSource::CountingClock(std::uint64_t seed) {
-    return [next = seed]() mutable { return next++; };
-}
-
 } // namespace aquastrel

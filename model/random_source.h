@@ -27,8 +27,6 @@ public:
     std::size_t ScriptedLeft() const { return script_.size(); }
     // Replaces the clock, so that a run of reseeds is repeatable.
     void SetClock(Clock clock) { clock_ = std::move(clock); }
-    // A clock that returns seed, seed + 1, ... on successive reseeds.
-    static Clock CountingClock(std::uint64_t seed);
 
 private:
     Clock clock_;

@@ -8,7 +8,7 @@ endforeach()
 add_executable(caption_tests captions/captions_test.cpp ui/qt_environment.cpp)
 target_include_directories(caption_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(caption_tests PRIVATE
-    GTest::gtest GTest::gmock GTest::gtest_main aquastrel_ui Qt6::Test)
+    GTest::gtest GTest::gmock GTest::gtest_main aquastrel_ui aquastrel_autoplay Qt6::Test)
 qt6_import_plugins(caption_tests INCLUDE Qt6::QOffscreenIntegrationPlugin)
 # On Qt's Windows platform, as a player has it, on a virtual X server.
 add_test(NAME captions_fit_with_the_package_fonts

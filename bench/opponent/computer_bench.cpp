@@ -2,6 +2,7 @@
 // The computer's shooting: whole games and single hunting shots, painting and SyncMisses included,
 // beside a lower bound for the same games: only the painting that no way of playing them can skip.
 #include "autoplay/autoplay.h"
+#include "autoplay/counting_clock.h"
 #include "autoplay/shot_observer.h"
 #include "display/painting.h"
 #include "model/game.h"
@@ -27,7 +28,7 @@ void FillStats(unsigned seed) {
 constexpr int GamesInCycle = 64;
 
 void StartCycle() {
-    game.random.SetClock(RandomSource::CountingClock(1));
+    game.random.SetClock(CountingClock(1));
 }
 
 void SetUpGames() {
@@ -193,7 +194,7 @@ BENCHMARK(BM_ComputerGameShotsOnly)
 // cells known.
 void BM_HuntingShotStrategy2(benchmark::State& state) {
     game = Game{};
-    game.random.SetClock(RandomSource::CountingClock(1));
+    game.random.SetClock(CountingClock(1));
     FillStats(2);
     constexpr int ShotsPerField = 40;
     int shots = ShotsPerField;

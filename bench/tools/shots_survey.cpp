@@ -5,6 +5,7 @@
 //
 // Usage: shots_survey [games per row, default 10000] [learning games, default 100]
 #include "autoplay/autoplay.h"
+#include "autoplay/counting_clock.h"
 #include "model/game.h"
 #include "model/placement.h"
 #include "storage/stats_file.h"
@@ -53,7 +54,7 @@ std::vector<int> PlainRandomFire(int games) {
     std::iota(cells.begin(), cells.end(), 0);
     std::vector<int> shots;
     game = Game{};
-    game.random.SetClock(RandomSource::CountingClock(1));
+    game.random.SetClock(CountingClock(1));
     for (int g = 0; g < games; ++g) {
         game.myShips = TBoard{};
         PlaceFleetAtRandom(game.myShips);
@@ -73,7 +74,7 @@ std::vector<int> PlainRandomFire(int games) {
 // game itself does at the end of every game.
 std::vector<int> RandomFleets(std::int32_t strategy, int games) {
     game = Game{};
-    game.random.SetClock(RandomSource::CountingClock(1));
+    game.random.SetClock(CountingClock(1));
     std::vector<int> shots;
     for (int g = 0; g < games; ++g) {
         SetUpAutoplay(strategy);
@@ -88,10 +89,10 @@ std::vector<int> RandomFleets(std::int32_t strategy, int games) {
 std::vector<int> ThreeLayouts(std::int32_t strategy, int learning, int games) {
     game = Game{};
     std::array<TBoard, 3> layouts{};
-    game.random.SetClock(RandomSource::CountingClock(424242));
+    game.random.SetClock(CountingClock(424242));
     for (TBoard& layout : layouts)
         PlaceFleetAtRandom(layout);
-    game.random.SetClock(RandomSource::CountingClock(1));
+    game.random.SetClock(CountingClock(1));
     std::mt19937 choice(777);
     std::vector<int> shots;
     for (int g = 0; g < learning + games; ++g) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's board steps on their own, without widgets: what each returns is what it did.
+#include "autoplay/counting_clock.h"
 #include "display/cell_geometry.h"
 #include "display/painting.h"
 #include "flow/game_flow.h"
@@ -66,7 +67,7 @@ class GameFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game = Game{};
-        game.random.SetClock(RandomSource::CountingClock(99));
+        game.random.SetClock(CountingClock(99));
     }
     // A new game whose player's fleet is written by hand: one-cell ships at the cells given.
     void BattleWithPlayersSingles(std::vector<TCell> singles) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "autoplay/counting_clock.h"
 #include "model/game.h"
 #include "model/placement.h"
 
@@ -172,7 +173,7 @@ std::map<int, int> RunsBySize(const TBoard& board, bool& touching) {
 }
 
 TEST_F(PlacementTest, RandomFleetsAreCompleteLegalAndVaried) {
-    game.random.SetClock(RandomSource::CountingClock(1));
+    game.random.SetClock(CountingClock(1));
     std::vector<TBoard> seen;
     for (int seed = 0; seed < 500; ++seed) {
         TBoard board;
@@ -196,7 +197,7 @@ TEST_F(PlacementTest, RandomFleetsAreCompleteLegalAndVaried) {
 // Ships start in every row and every column, the last ones included: a single ship or one
 // across can start in row 10, a single ship or one down in column К.
 TEST_F(PlacementTest, RandomFleetsStartShipsInTheLastRowAndColumn) {
-    game.random.SetClock(RandomSource::CountingClock(7));
+    game.random.SetClock(CountingClock(7));
     std::array<int, FieldSize> startsInRow{};
     std::array<int, FieldSize> startsInColumn{};
     for (int seed = 0; seed < 200; ++seed) {

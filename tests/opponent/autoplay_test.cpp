@@ -2,6 +2,7 @@
 // Whole games against random legal fleets: after every shot the computer's record, its picture
 // and its counters agree with the player's fleet.
 #include "autoplay/autoplay.h"
+#include "autoplay/counting_clock.h"
 #include "opponent/opponent_fixture.h"
 
 #include <random>
@@ -93,7 +94,7 @@ TEST_P(AutoplayTest, SinksEveryRandomFleetAndAgreesWithItAfterEveryShot) {
     constexpr int Games = 200;
     for (int seed = 0; seed < Games; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        game.random.SetClock(RandomSource::CountingClock(7000 + 2 * static_cast<unsigned>(seed)));
+        game.random.SetClock(CountingClock(7000 + 2 * static_cast<unsigned>(seed)));
         std::mt19937 statsRandom(static_cast<unsigned>(seed));
         for (auto& row : game.shipStats)
             for (double& v : row) // few distinct values, so ties are common

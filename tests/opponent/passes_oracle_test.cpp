@@ -4,6 +4,7 @@
 // hold the same pictures, knowledge, counters and shooting state. Legal fleets and fleets that
 // break the rules alike.
 #include "autoplay/autoplay.h"
+#include "autoplay/counting_clock.h"
 #include "autoplay/shot_observer.h"
 #include "display/painting.h"
 #include "display/sunk_ships.h"
@@ -134,7 +135,7 @@ private:
 class FleetMaker {
 public:
     explicit FleetMaker(std::uint64_t seed) {
-        random_.SetClock(RandomSource::CountingClock(seed));
+        random_.SetClock(CountingClock(seed));
         random_.ReseedFromClock();
     }
 
@@ -197,7 +198,7 @@ private:
 
 void FillStats(std::uint64_t seed) {
     RandomSource random;
-    random.SetClock(RandomSource::CountingClock(seed));
+    random.SetClock(CountingClock(seed));
     random.ReseedFromClock();
     for (auto& row : game.shipStats)
         for (double& v : row)
@@ -249,7 +250,7 @@ TEST_P(PassesOracleTest, EveryShotLeavesTheSameGameAsPassesAfterEveryShot) {
                              << FullGames;
     const int games = (gamesInAll + Parts - 1) / Parts;
     game = Game{};
-    game.random.SetClock(RandomSource::CountingClock(batch.firstSeed));
+    game.random.SetClock(CountingClock(batch.firstSeed));
     FillStats(batch.firstSeed);
     long long shots = 0;
     for (int g = 0; g < games && !HasFailure(); ++g) {

@@ -3,6 +3,7 @@
 // other than 0 to 4, more or fewer ship cells. Every turn ends and nothing outside the boards or
 // the counters is touched (the sanitizer build checks the latter).
 #include "autoplay/autoplay.h"
+#include "autoplay/counting_clock.h"
 #include "opponent/opponent_fixture.h"
 
 #include <limits>
@@ -114,7 +115,7 @@ TBoard RuleBreakingFleet(FleetKind kind, unsigned seed) {
         break;
     case ExtraCells:   // a legal fleet with extra ship cells
     case MissingCells: // a legal fleet with cells taken away or changed
-        game.random.SetClock(RandomSource::CountingClock(seed));
+        game.random.SetClock(CountingClock(seed));
         PlaceFleetAtRandom(fleet);
         for (int n = 1 + below(6); n > 0; --n)
             anyCell() = kind == ExtraCells ? 1 + below(4) : below(6);
@@ -171,7 +172,7 @@ TEST_P(RuleBreakingFleetTest, EveryTurnEndsAndTheGameIsPlayedToItsEnd) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         game = Game{};
         const TBoard fleet = RuleBreakingFleet(GetParam(), seed);
-        game.random.SetClock(RandomSource::CountingClock(90000 + 2 * seed));
+        game.random.SetClock(CountingClock(90000 + 2 * seed));
         const std::int32_t strategy = 1 + static_cast<std::int32_t>(seed % 2);
         if (strategy == 2)
             FillStats(seed);

@@ -3,6 +3,7 @@
 // that its random source counts up from a fixed seed instead of reading the clock, so that a
 // screen-reader run meets the same fleets and the same shots of the computer every time. The
 // clock is replaced the moment the application object exists, before the window is made.
+#include "autoplay/counting_clock.h"
 #include "model/game.h"
 
 #include <QCoreApplication>
@@ -10,7 +11,7 @@
 namespace {
 
 void FixTheSeed() {
-    aquastrel::game.random.SetClock(aquastrel::RandomSource::CountingClock(1));
+    aquastrel::game.random.SetClock(aquastrel::CountingClock(1));
 }
 
 } // namespace

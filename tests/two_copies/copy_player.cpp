@@ -4,6 +4,7 @@
 // the player's win, and so saves f1.stt at each end as a player's copy would. It fails at the
 // first error box, or when a game does not end with the winner's box.
 //   copy_player FOLDER SEED GAMES
+#include "autoplay/counting_clock.h"
 #include "model/game.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "ui/battle_window.h"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     game = Game{};
-    game.random.SetClock(RandomSource::CountingClock(std::strtoull(argv[2], nullptr, 10)));
+    game.random.SetClock(CountingClock(std::strtoull(argv[2], nullptr, 10)));
     const long games = std::strtol(argv[3], nullptr, 10);
 
     testing::ScriptedDialogs dialogs;

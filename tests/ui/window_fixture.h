@@ -3,6 +3,7 @@
 // directory, with scripted dialogs; helpers that press, release and click like a person.
 #pragma once
 
+#include "autoplay/counting_clock.h"
 #include "display/painting.h"
 #include "model/game.h"
 #include "tests/ui/scripted_dialogs.h"
@@ -28,7 +29,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game = Game{};
-        game.random.SetClock(RandomSource::CountingClock(2024));
+        game.random.SetClock(CountingClock(2024));
         ASSERT_TRUE(scratch_.isValid());
         oldDir_ = QDir::currentPath();
         QDir::setCurrent(scratch_.path());
