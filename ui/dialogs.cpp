@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 namespace aquastrel {
 namespace {
@@ -40,9 +41,23 @@ QString WithLineBreaks(const QString& text) {
     return laid;
 }
 
+// The text with its middle left out, `keep` characters kept around "…" (never splitting a
+// character of two UTF-16 units).
+QString ElidedInTheMiddle(const QString& text, qsizetype keep) {
+    qsizetype head = keep / 2;
+    qsizetype tail = keep - head;
+    if (head > 0 && text[head - 1].isHighSurrogate())
+        --head;
+    if (tail > 0 && text[text.size() - tail].isLowSurrogate())
+        --tail;
+    return text.left(head) + QChar(0x2026) + text.right(tail);
+}
+
 // A box without a parent, so that it is centred on the screen, yet modal for the whole program.
 // The text is shown as it is, never read as markup; laid out with line breaks, while a screen
-// reader and Ctrl+C get it unchanged.
+// reader and Ctrl+C get it unchanged. A text too long for the screen even so (a path of
+// thousands of characters) is shown with its middle left out, so that the box and its button
+// stay on the screen; the full text is still what a screen reader reads.
 class Box : public QMessageBox {
 public:
     Box(QMessageBox::Icon icon, const QString& text)
@@ -59,10 +74,18 @@ public:
     }
 
 protected:
-    // The box sizes itself as it is shown; only then can it be centred.
+    // The box sizes itself as it is shown; only then can it be fitted and centred.
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        MoveToScreenCentre(this, QGuiApplication::primaryScreen(), frameGeometry().size());
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (label_ && screen) {
+            const QSize room = screen->availableGeometry().size();
+            for (qsizetype keep = text_.size() * 3 / 4; keep > 40 && !Fits(room);
+                 keep = keep * 3 / 4)
+                setText(WithLineBreaks(ElidedInTheMiddle(text_, keep))); // sizes the box anew
+            label_->setAccessibleName(text_);
+        }
+        MoveToScreenCentre(this, screen, frameGeometry().size());
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (label_ && event->matches(QKeySequence::Copy)) {
@@ -76,6 +99,11 @@ protected:
     }
 
 private:
+    bool Fits(QSize room) const {
+        const QSize outer = frameGeometry().size().expandedTo(size());
+        return outer.width() <= room.width() && outer.height() <= room.height();
+    }
+
     QString text_;
     QLabel* label_;
 };

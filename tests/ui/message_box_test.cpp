@@ -94,6 +94,30 @@ TEST(MessageBoxTest, ALongPathWrapsAndTheBoxFitsTheScreen) {
     EXPECT_TRUE(screen.contains(small.frame));
 }
 
+// A path of thousands of characters cannot wrap into the screen: its middle is left out of what
+// the box shows, which stays on the screen with its button, while a screen reader reads the
+// whole text.
+TEST(MessageBoxTest, APathTooLongForTheScreenIsShownWithItsMiddleLeftOut) {
+    const QTemporaryDir scratch;
+    ASSERT_TRUE(scratch.isValid());
+    QString path = scratch.path();
+    while (path.size() < 4000)
+        path += QStringLiteral("/") + QString(200, QLatin1Char('d'));
+    path += QStringLiteral("/флот.btl");
+    const QString text =
+        QStringLiteral("Cannot create file \"") + path + QStringLiteral("\". Permission denied.");
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+
+    const SeenBox seen = ShowAndRead(text);
+    ASSERT_TRUE(seen.seen);
+    EXPECT_TRUE(screen.contains(seen.frame)) << seen.frame.width() << "x" << seen.frame.height();
+    EXPECT_TRUE(screen.contains(seen.button));
+    EXPECT_TRUE(seen.shown.contains(QChar(0x2026)));
+    EXPECT_TRUE(seen.shown.startsWith(QStringLiteral("Cannot create file \"") + scratch.path()));
+    EXPECT_TRUE(seen.shown.endsWith(QStringLiteral("/флот.btl\". Permission denied.")));
+    EXPECT_EQ(seen.read, text);
+}
+
 // A text that looks like markup is shown as it is.
 TEST(MessageBoxTest, MarkupInTheTextIsShownAsItIs) {
     const QTemporaryDir scratch;
