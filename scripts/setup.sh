@@ -18,6 +18,8 @@ game_packages=(
     qt6-svg-dev
     # the faces the window was laid out for, as its package depends on them
     fonts-liberation2
+    # the toolkit's own texts in Russian (file dialogs, context menus)
+    qt6-translations-l10n
 )
 # The tests, the benchmarks and the fuzz targets.
 test_packages=(
@@ -33,6 +35,8 @@ test_packages=(
     orca speech-dispatcher speech-dispatcher-audio-plugins xdotool util-linux
     # the Russian session builds its locale from these sources (localedef)
     locales
+    # the window under X11 (its Motif hints read with xprop) and under Wayland (Weston, headless)
+    x11-utils weston qt6-wayland
 )
 
 list_only=

@@ -25,6 +25,8 @@ class QRadioButton;
 
 namespace aquastrel {
 
+class TTitleBar;
+
 class TfmBattle : public QMainWindow {
 public:
     // The window keeps the dialogs for its whole life; they must outlive it.
@@ -99,6 +101,9 @@ public:
     QFrame* pnMes = nullptr;
     QLabel* lbMes = nullptr;
 
+    // Only where the window draws its own title bar (Wayland).
+    TTitleBar* titleBar = nullptr;
+
     QMenu* N1 = nullptr; // "Игра"
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
@@ -110,7 +115,6 @@ public:
     QAction* N9 = nullptr;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
 #include <exception>
 
@@ -58,22 +59,19 @@ void TfmBattle::ShowWinner(const QString& text) {
     announcer_->Say(Describe(TStage::GameOver));
 }
 
-bool TfmBattle::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && !activated_) {
-        activated_ = true;
-        const bool handled = QMainWindow::event(event);
-        FormActivate();
-        return handled;
-    }
-    return QMainWindow::event(event);
-}
-
+// The first-activation work runs as the window is first shown, before its first frame: the
+// player never sees the fields without their grids, and a desktop that does not activate a new
+// window (or activates it late) still gets its first game. Later activations repeat nothing.
 void TfmBattle::showEvent(QShowEvent* event) {
     if (!centred_) {
         centred_ = true;
         CentreOnScreen();
     }
     QMainWindow::showEvent(event);
+    if (!activated_ && !event->spontaneous()) {
+        activated_ = true;
+        FormActivate();
+    }
 }
 
 // Enter presses the visible, enabled one of bbOkSet and bbOK; a focused push button takes Enter

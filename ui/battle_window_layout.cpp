@@ -8,6 +8,7 @@
 #include "ui/looks.h"
 #include "ui/radio_choice.h"
 #include "ui/state_watch.h"
+#include "ui/title_bar.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -126,11 +127,17 @@ TfmBattle::TfmBattle(IDialogs& dialogs, QWidget* parent)
     setObjectName(QStringLiteral("fmBattle"));
     setWindowTitle(ProgramTitle);
     setWindowIcon(SteamshipIcon());
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // Title, system menu, minimise and close: no maximise button. Where the toolkit would draw
+    // the title bar itself, offering maximise all the same, the window draws its own.
+    const Qt::WindowFlags buttons = Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (TTitleBar::Needed())
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    else
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | buttons |
+                       Qt::MSWindowsFixedSizeDialogHint);
     setFont(WindowFont());
-    SetBackground(this, PaleGreen);
+    // The menu bar keeps the desktop's colours; the pale green begins below it.
 
     CreateMenu();
     client = Named(new QWidget(this), "client");
@@ -146,7 +153,14 @@ TfmBattle::TfmBattle(IDialogs& dialogs, QWidget* parent)
     SetUpKeyboardAndNames();
     announcer_ = std::make_unique<TAnnouncer>(this, myField, cField);
 
-    setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+    int titleHeight = 0;
+    if (TTitleBar::Needed()) {
+        titleBar = new TTitleBar(this, buttons);
+        titleHeight = titleBar->height();
+        setContentsMargins(0, titleHeight, 0, 0);
+    }
+    // Every compositor and window manager is told the one size: the smallest and the largest.
+    setFixedSize(ClientWidth, titleHeight + ClientHeight + menuBar()->sizeHint().height());
 }
 
 void TfmBattle::CreateMenu() {

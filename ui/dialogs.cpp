@@ -112,6 +112,16 @@ void ShowBox(QMessageBox::Icon icon, const QString& text) {
     Box(icon, text).exec();
 }
 
+// Beyond Windows the toolkit's own file dialog, which speaks Russian with the program; a
+// desktop's dialog would speak the desktop's language.
+QFileDialog::Options DialogOptions() {
+#ifdef Q_OS_WIN
+    return {};
+#else
+    return QFileDialog::DontUseNativeDialog;
+#endif
+}
+
 std::optional<QString> Chosen(const QString& path) {
     if (path.isEmpty())
         return std::nullopt;
@@ -133,14 +143,16 @@ std::optional<QString> QtDialogs::OpenFile() {
     QFileDialog dialog(owner_, QString(), QString(), FleetFileFilter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOptions(DialogOptions());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return Chosen(dialog.selectedFiles().front());
 }
 
 std::optional<QString> QtDialogs::SaveFile() {
-    return Chosen(QFileDialog::getSaveFileName(owner_, QString(), QString(), FleetFileFilter,
-                                               nullptr, QFileDialog::DontConfirmOverwrite));
+    return Chosen(
+        QFileDialog::getSaveFileName(owner_, QString(), QString(), FleetFileFilter, nullptr,
+                                     QFileDialog::DontConfirmOverwrite | DialogOptions()));
 }
 
 } // namespace aquastrel

@@ -53,6 +53,14 @@ void KeepDefaultFontProportional() {
 void SetBackground(QWidget* widget, QColor colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
+    // The captions drawn straight on the background: black on a light one, white on a dark one,
+    // and a grey with the same contrast rule while disabled. The desktop's own text colour could
+    // be anything, white on a dark theme.
+    const bool light = colour.lightness() >= 128;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, light ? CaptionBlack : Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText,
+                     light ? DisabledCaption : QColor(170, 170, 170));
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }

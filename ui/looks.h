@@ -18,6 +18,10 @@ inline const QColor PaleGreen(192, 220, 192);
 inline const QColor FrameBlack(0, 0, 0);
 inline const QColor WaterSample(0, 255, 255);
 inline const QColor Teal(0, 128, 128);
+// Captions on the pale green: black as designed, and a dark grey while disabled that still
+// reads at a contrast above 4.5 : 1.
+inline const QColor CaptionBlack(0, 0, 0);
+inline const QColor DisabledCaption(85, 85, 85);
 
 // "MS Sans Serif" first, then sans-serif families that carry Cyrillic, so Russian always shows.
 // The pixel size is the character height of the signed font height.
@@ -45,7 +49,8 @@ enum class Bevel { None, Raised, Lowered };
 // A panel at (left, top) of the given size with its bevel and background colour.
 QFrame* MakePanel(QWidget* parent, int left, int top, int width, int height, Bevel bevel,
                   QColor background);
-// Fills the widget's background with the colour.
+// Fills the widget's background with the colour, and gives the captions drawn on it a fixed
+// colour that reads on it, whatever the desktop's palette.
 void SetBackground(QWidget* widget, QColor colour);
 // Where a top-level widget of the given outer size stands in the middle of a screen's area,
 // never above or left of the area's corner (which lies off the origin on a second screen).

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Аквастрел: sets the program's title and icon, shows the window and runs the event loop.
 #include "ui/battle_window.h"
+#include "ui/desktop.h"
 #include "ui/dialogs.h"
 #include "ui/icons.h"
 #include "ui/looks.h"
@@ -8,7 +9,9 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    aquastrel::PrepareForDesktop();
     QApplication app(argc, argv);
+    aquastrel::SetUpDesktop();
     QApplication::setApplicationName(aquastrel::ProgramTitle);
     QApplication::setApplicationDisplayName(aquastrel::ProgramTitle);
     QApplication::setWindowIcon(aquastrel::SailingShipIcon());

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's own title bar, for Wayland. There the toolkit draws the title bar itself and
+// offers a maximise button whatever the window's flags say; pressing it on the fixed-size
+// window ends the connection to the compositor. This bar is drawn by the desktop's style from
+// the window's flags (title, system menu, minimise, close) and does what its buttons say:
+// dragging it moves the window, a right click or the icon opens the system menu.
+#pragma once
+
+#include <QStyle>
+#include <QWidget>
+
+class QStyleOptionTitleBar;
+
+namespace aquastrel {
+
+class TTitleBar : public QWidget {
+public:
+    // Lies across the top of the window, which keeps its room free with a top margin; offers
+    // the title-bar buttons among the flags (the window itself is frameless).
+    TTitleBar(QWidget* window, Qt::WindowFlags buttons);
+    Qt::WindowFlags Buttons() const { return buttons_; }
+
+    // Whether the window needs a bar of its own on this platform.
+    static bool Needed();
+
+    // The part of the bar under a point: a button, the system menu's icon or the title.
+    QStyle::SubControl PartAt(QPoint at) const;
+    // Where a part lies in the bar.
+    QRect PartRect(QStyle::SubControl part) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QStyleOptionTitleBar Option() const;
+    void ShowSystemMenu(QPoint at);
+
+    QWidget* window_;
+    Qt::WindowFlags buttons_;
+    QStyle::SubControl pressed_ = QStyle::SC_None;
+};
+
+} // namespace aquastrel
