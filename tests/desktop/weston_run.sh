@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Runs the desktop tests for Wayland under Weston's headless backend (no seat, so nothing
+# activates the window), with a runtime folder of its own: usage weston_run.sh
+# path/to/desktop_tests. The client's protocol log must show the one fixed size told to the
+# compositor, no request to maximise, and no protocol error.
+set -euo pipefail
+if [ $# -ne 1 ]; then
+    echo "usage: $0 path/to/desktop_tests" >&2
+    exit 2
+fi
+program=$(realpath "$1")
+command -v weston >/dev/null || { echo "missing weston: run scripts/setup.sh" >&2; exit 1; }
+plugins=$(qtpaths6 --query QT_INSTALL_PLUGINS 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
+if ! ls "$plugins"/platforms/libqwayland-*.so >/dev/null 2>&1; then
+    echo "missing Qt's Wayland platform (qt6-wayland): run scripts/setup.sh" >&2
+    exit 1
+fi
+work=$(mktemp -d)
+cleanup() {
+    [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -m 700 "$work/runtime" "$work/home"
+export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+weston --backend=headless-backend.so --use-pixman --socket=aquastrel --width=1280 --height=800 \
+    --idle-time=0 >"$work/weston.log" 2>&1 &
+weston=$!
+for _ in $(seq 100); do
+    [ -S "$XDG_RUNTIME_DIR/aquastrel" ] && break
+    kill -0 "$weston" 2>/dev/null || break
+    sleep 0.1
+done
+if [ ! -S "$XDG_RUNTIME_DIR/aquastrel" ]; then
+    echo "Weston did not start" >&2
+    cat "$work/weston.log" >&2
+    exit 1
+fi
+
+cd "$work"
+status=0
+WAYLAND_DISPLAY=aquastrel QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
+    timeout -k 5 100 "$program" --gtest_filter='FirstFrame*:Wayland*' 2>"$work/client.log" ||
+    status=$?
+fail() {
+    echo "$1" >&2
+    grep -v '^\[' "$work/client.log" | tail -n 40 >&2
+    exit 1
+}
+[ "$status" -eq 0 ] || fail "the tests failed under Weston (exit $status)"
+if grep -qiE 'protocol error|fatal error|error [0-9]+:' "$work/client.log"; then
+    fail "the connection to the compositor reported an error"
+fi
+if grep -q 'xdg_toplevel@[0-9]*\.set_maximized' "$work/client.log"; then
+    fail "the window asked to be maximised"
+fi
+if ! grep -q 'xdg_toplevel@[0-9]*\.set_minimized' "$work/client.log"; then
+    fail "the minimise button did not reach the compositor"
+fi
+# Every size the window told the compositor is one size: the smallest equals the largest.
+sizes=$(grep -oE 'xdg_toplevel@[0-9]+\.set_(min|max)_size\([0-9]+, [0-9]+\)' "$work/client.log" |
+    sed -E 's/.*\((.*)\)/\1/' | sort -u)
+echo "sizes told to the compositor: ${sizes//$'\n'/; }"
+if [ -z "$sizes" ] || [ "$(wc -l <<<"$sizes")" -ne 1 ]; then
+    fail "the compositor was not told one fixed size"
+fi
