@@ -6,6 +6,7 @@
 #include "ui/field_review.h"
 #include "ui/icons.h"
 #include "ui/looks.h"
+#include "ui/name_validator.h"
 #include "ui/radio_choice.h"
 #include "ui/state_watch.h"
 #include "ui/title_bar.h"
@@ -286,6 +287,9 @@ void TfmBattle::CreateSettingsPanel() {
     leName = Named(new QLineEdit(QStringLiteral("Игрок1"), pnSet), "leName");
     leName->setFont(SmallFont());
     leName->setGeometry(16, 184, 153, 24);
+    // No longer than the heading shows up to the middle panels, which cover the rest of it.
+    const int nameRoom = std::min(Panel3->x(), pnSet->x() - pnFields->x()) - lbName->x();
+    leName->setValidator(new TNameValidator(lbName, nameRoom, leName));
     bbOkSet = MakeButton(pnSet, "bbOkSet", QStringLiteral("OK"), QRect(56, 224, 105, 25));
     bbOkSet->setIcon(CheckMarkGlyph());
 }
