@@ -19,7 +19,7 @@ protected:
         if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
             GTEST_SKIP() << "Wayland only";
         game = Game{};
-        game.random.SetClock(RandomSource::CountingClock(2024));
+        game.random.SetClock(CountingClock(2024));
         window = std::make_unique<TfmBattle>(dialogs);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
