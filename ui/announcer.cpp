@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/announcer.h"
 
-#include "ui/accessible_leaf.h"
 #include "ui/controls.h"
 #include "ui/field_cells.h"
+#include "ui/spoken_messages.h"
 
-#include <QAccessible>
 #include <QStringList>
 #include <QWidget>
 
@@ -14,24 +13,6 @@
 namespace aquastrel {
 
 namespace {
-
-// The window's notification: no widget, no place on screen, its name the last message.
-class Notification : public TAccessibleLeaf<QWidget> {
-public:
-    Notification(QWidget* window, const QString& message)
-        : TAccessibleLeaf(window)
-        , message_(message) {}
-
-    QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name ? message_ : QString();
-    }
-    QRect rect() const override { return {}; }
-    QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override { return {}; }
-
-private:
-    const QString& message_;
-};
 
 QString ShipName(std::int32_t k) {
     static const char* const names[] = {"Однопалубный", "Двухпалубный", "Трехпалубный",
@@ -134,12 +115,10 @@ TAnnouncer::TAnnouncer(QWidget* window, TImage* myField, TImage* cField)
     , cMarks_(cField) {
     for (TImage* field : {myField, cField})
         field->OnFocusCell([field] { AnnounceFocusCell(field); });
-    notification_ = QAccessible::registerAccessibleInterface(new Notification(window, message_));
+    voice_ = std::make_unique<TSpokenMessages>(window);
 }
 
-TAnnouncer::~TAnnouncer() {
-    QAccessible::deleteAccessibleInterface(notification_);
-}
+TAnnouncer::~TAnnouncer() = default;
 
 void TAnnouncer::Keep(const TPaintedCells& painted, const QString& text) {
     painted_.my.insert(painted_.my.end(), painted.my.begin(), painted.my.end());
@@ -157,16 +136,11 @@ void TAnnouncer::FieldsRepainted() {
 }
 
 void TAnnouncer::Say(const QString& text) {
-    message_ = text;
-    if (!AccessibilityHeard())
-        return;
-    QAccessibleInterface* notification = QAccessible::accessibleInterface(notification_);
-    if (!notification)
-        return;
-    QAccessibleEvent named(notification, QAccessible::NameChanged);
-    SendAccessibleEvent(&named);
-    QAccessibleEvent shown(notification, QAccessible::ObjectShow);
-    SendAccessibleEvent(&shown);
+    voice_->Say(text);
+}
+
+const QString& TAnnouncer::LastMessage() const {
+    return voice_->Last();
 }
 
 } // namespace aquastrel

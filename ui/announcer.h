@@ -2,9 +2,8 @@
 // What the window tells a screen reader after a handler, from the outcomes of the game's steps:
 // the ship placed or why it was refused, the player's shot and its result, the computer's shots
 // in order and whose turn it is. Describe turns an outcome into its sentence; the announcer says
-// it through an accessible object of the notification role that the window holds without a
-// widget: its name is the last message, and it is told to be showing each time a message is
-// said. It draws nothing. The cells a step painted are told as well.
+// it through the window's spoken messages (ui/spoken_messages.h). The cells a step painted are
+// told as well.
 #pragma once
 
 #include "flow/outcomes.h"
@@ -19,6 +18,7 @@ class QWidget;
 namespace aquastrel {
 
 class TImage;
+class TSpokenMessages;
 
 // The window's own moments, which no board step makes.
 enum class TStage { PlacementOpened, GameOver };
@@ -47,7 +47,7 @@ public:
     // Says the text now.
     void Say(const QString& text);
     // The last message said, empty before the first.
-    const QString& LastMessage() const { return message_; }
+    const QString& LastMessage() const;
 
 private:
     void Keep(const TPaintedCells& painted, const QString& text);
@@ -56,8 +56,7 @@ private:
     TToldMarks cMarks_;
     TPaintedCells painted_;
     QString text_;
-    QString message_;
-    unsigned notification_ = 0; // the accessible object's id
+    std::unique_ptr<TSpokenMessages> voice_;
 };
 
 } // namespace aquastrel

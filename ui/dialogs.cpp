@@ -71,6 +71,9 @@ public:
         }
         setWindowModality(Qt::ApplicationModal);
         button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        // A screen reader names the box by its text, which thus reaches the braille display
+        // too (as the context of the focused button); the caption stays the program's title.
+        setAccessibleName(text);
     }
 
 protected:

@@ -25,7 +25,6 @@ LETTERS = "АБВГДЕЖЗИК"
 MARK = r"вода|корабль|ранен|убит|мимо"
 # One cell as Orca reads it: its name with its mark, nothing else.
 CELL = re.compile(rf"^([А-К](?:10|[1-9])), ({MARK})\.?$")
-NOTE = "notification "  # how Orca begins a message; the session's language sets it
 STEP_LIMIT = 30  # seconds for one step's utterances, generous for a loaded machine
 
 
@@ -145,12 +144,16 @@ class Player:
         return self.speech.wait(what, found)
 
     def note(self, key, pattern):
-        """Presses the key and waits for the window's notification matching pattern."""
+        """Presses the key and waits for the window's message matching pattern, said as it is
+        (no "notification" before it) and flashed on the braille display."""
         regex = re.compile(pattern)
+
         def told(u):
-            text = u[len(NOTE):].rstrip(".")
-            return u.startswith(NOTE) and regex.search(text) and text
-        return self.press(key, f"a notification like {pattern!r}", told)
+            text = u.rstrip(".")
+            return regex.search(text) and text
+        text = self.press(key, f"a message like {pattern!r}", told)
+        self.speech.wait_braille(f"the message {text!r}", text)
+        return text
 
     def cell(self, key, row, col, marks=MARK):
         """Presses a key that moves the focus cell and checks that exactly the cell is read."""
@@ -448,6 +451,7 @@ def play(player, speech):
 
     # The winner's box is read; once it is closed the focus is on the window, not a field.
     speech.wait("the winner's box", lambda u: "Победитель - " in u)
+    speech.wait_braille("the winner's box", "Победитель - ")
     player.note("Return", r"^Игра окончена")
     speech.wait("the window, active again", lambda u: u.startswith("Аквастрел frame"))
     # Tab finds nothing to read; Orca's "where am I" (keypad Enter) then tells the focus: the
@@ -525,8 +529,6 @@ def main():
         os.makedirs(env[var], mode=0o700)
     env.update(GSETTINGS_BACKEND="memory", NO_AT_BRIDGE="0")
     started = session(env, work, language)
-    global NOTE
-    NOTE = "notification " if language == "en" else "уведомление "
     children = start(env, work)
     try:
         speech = Speech(os.path.join(work, "orca-debug.log"))

@@ -190,7 +190,8 @@ def main():
     text = wait_for("the box's text", lambda: pyatspi.findDescendant(
         box, lambda a: a.getRole() == pyatspi.ROLE_LABEL and a.name))
     assert text.name.startswith("Аквастрел — морской бой с компьютером."), text.name
-    assert box.name == TITLE, box.name
+    # The box is named by its text, which thus also reaches a braille display.
+    assert box.name == text.name, box.name
     ok = find(box, pyatspi.ROLE_PUSH_BUTTON, "OK")
     ok.queryAction().doAction(0)
     wait_for("the message box to close", lambda: pyatspi.findDescendant(

@@ -2,6 +2,7 @@
 // The window as assistive technology sees it, in process: the fields as grids whose cells read
 // the pictures, the events sent when cells change or the focus cell moves, the notifications
 // that say what a handler did, the review of the own field, and the names of the other controls.
+#include "tests/ui/heard.h"
 #include "tests/ui/keyboard_testing.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/field_accessible.h"
@@ -187,9 +188,9 @@ private:
         if (!iface)
             return;
         if (iface->role() == QAccessible::Notification) {
-            // Said when it is shown, after its name became the message.
+            // Said when it is shown, after its label's text became the message.
             if (event->type() == QAccessible::ObjectShow)
-                recording_->said.push_back(Text(iface));
+                recording_->said.push_back(MessageOf(iface));
             return;
         }
         if (iface->role() != QAccessible::ListItem)
@@ -251,6 +252,37 @@ TEST_F(AccessibilityTest, ChangedCellsAndTheMovingFocusCellAreAnnounced) {
     window->N2->trigger();
     EXPECT_EQ(heard.boxes.size(), 2u);
     EXPECT_EQ(heard.changed, (std::map<std::string, std::string>{{waterKey, "вода"}}));
+}
+
+// Orca speaks a notification inside a status bar without calling it one, and shows the text of
+// its labels on the braille display; the text is Russian.
+TEST_F(AccessibilityTest, MessagesAreTheLabelOfANotificationInAStatusBar) {
+    QAccessibleInterface* shown = nullptr;
+    SetAccessibleEventSink([&shown](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::ObjectShow)
+            shown = event->accessibleInterface();
+    });
+    ConfirmSettings();
+    SetAccessibleEventSink({});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->role(), QAccessible::Notification);
+    EXPECT_EQ(Text(shown), "");
+    QAccessibleInterface* bar = shown->parent();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->role(), QAccessible::StatusBar);
+    EXPECT_EQ(bar->parent(), Of(window.get()));
+    ASSERT_EQ(bar->childCount(), 1);
+    EXPECT_EQ(bar->child(0), shown);
+    ASSERT_EQ(shown->childCount(), 1);
+    QAccessibleInterface* label = shown->child(0);
+    EXPECT_EQ(label->parent(), shown);
+    EXPECT_EQ(label->role(), QAccessible::StaticText);
+    EXPECT_EQ(Text(label), "Расставьте корабли на своём поле");
+    QAccessibleTextInterface* text = label->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, -1).toStdString(), "Расставьте корабли на своём поле");
+    int from = -1, to = -1;
+    EXPECT_EQ(text->attributes(3, &from, &to).toStdString(), "language:ru-RU;");
 }
 
 TEST_F(AccessibilityTest, ControlsAreNamedByTheirCaptionsWithoutAcceleratorMarks) {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the window says to a screen reader, as its notifications are shown.
+// What the window says to a screen reader, as its notification is shown: the text of its label.
 #pragma once
 
 #include "ui/field_accessible.h"
@@ -13,6 +13,14 @@
 
 namespace aquastrel::testing {
 
+// The message a notification carries: its one label's text.
+inline std::string MessageOf(QAccessibleInterface* notification) {
+    QAccessibleInterface* label = notification->child(0);
+    EXPECT_EQ(notification->childCount(), 1);
+    EXPECT_TRUE(notification->text(QAccessible::Name).isEmpty());
+    return label ? label->text(QAccessible::Name).toStdString() : "(no label)";
+}
+
 // The notifications shown while it lives, in order.
 class Heard {
 public:
@@ -22,7 +30,7 @@ public:
             QAccessibleInterface* iface = event->accessibleInterface();
             if (recording_ && iface && iface->role() == QAccessible::Notification &&
                 event->type() == QAccessible::ObjectShow)
-                recording_->said.push_back(iface->text(QAccessible::Name).toStdString());
+                recording_->said.push_back(MessageOf(iface));
         });
     }
     ~Heard() {

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// How the window's messages reach a screen reader: accessible objects that draw nothing, a
+// status bar of the window holding a notification whose one label carries the last message.
+// Orca 43 speaks a notification when it is shown, and, inside a status bar, without calling it
+// one; it shows the notification's labels on the braille display for a moment and keeps them in
+// its list of notifications. The label's text is the message, in Russian.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace aquastrel {
+
+class TSpokenMessages {
+public:
+    explicit TSpokenMessages(QWidget* window);
+    ~TSpokenMessages();
+    TSpokenMessages(const TSpokenMessages&) = delete;
+    TSpokenMessages& operator=(const TSpokenMessages&) = delete;
+
+    // Makes the text the message and tells that the notification is showing. Nothing is sent
+    // while no one listens (ui/field_accessible.h).
+    void Say(const QString& text);
+    // The last message said, empty before the first.
+    const QString& Last() const { return message_; }
+
+private:
+    QString message_;
+    unsigned statusBar_ = 0; // the accessible objects' ids
+    unsigned notification_ = 0;
+    unsigned label_ = 0;
+};
+
+} // namespace aquastrel
