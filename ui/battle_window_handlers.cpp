@@ -2,6 +2,7 @@
 // The window's event handlers: each shows, hides, enables and disables its controls and calls
 // the game. The order of those calls matters: a failure ends the handler where it happens, so
 // what came before it stands and nothing after it runs.
+#include "display/cell_geometry.h"
 #include "display/colors.h"
 #include "flow/game_flow.h"
 #include "flow/new_game.h"
@@ -21,9 +22,24 @@
 #include <QRadioButton>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <exception>
 
 namespace aquastrel {
+
+namespace {
+
+// The pixels of the box's field cells on a picture, with the grid lines around them.
+QRect PixelsOf(const TCellBox& box) {
+    const int top = std::max(box.first.row, 0);
+    const int left = std::max(box.first.col, 0);
+    const int bottom = std::min(box.last.row, FieldSize - 1);
+    const int right = std::min(box.last.col, FieldSize - 1);
+    return QRect(QPoint(CellLeft(left) - 1, CellTop(top) - 1),
+                 QPoint(CellRight(right) + 1, CellBottom(bottom) + 1));
+}
+
+} // namespace
 
 template <typename Body> void TfmBattle::Handle(Body&& body) {
     try {
@@ -40,8 +56,12 @@ void TfmBattle::ShowError(const char* message) {
 }
 
 void TfmBattle::RepaintFields() {
-    myField->update();
-    cField->update();
+    // What the steps painted, and nothing else: the rest of each picture is as it is shown.
+    const TPaintedCells& painted = announcer_->Painted();
+    for (const TCellBox& box : painted.my)
+        myField->update(PixelsOf(box));
+    for (const TCellBox& box : painted.c)
+        cField->update(PixelsOf(box));
     announcer_->FieldsRepainted();
 }
 

@@ -6,6 +6,7 @@
 #include "tests/ui/window_fixture.h"
 
 #include <QAccessible>
+#include <QScreen>
 
 namespace aquastrel::testing {
 namespace {
@@ -17,16 +18,24 @@ QImage ImageOf(const TFieldPicture& picture) {
 
 class FocusFrameTest : public WindowTest {
 protected:
-    // The window as it is drawn, where the field stands, equals the field's picture bytes.
+    // The window as it is drawn, where the field stands, equals the field's picture bytes; and
+    // so does the screen, where only what a step painted is repainted.
     void ExpectFieldsShowTheirPictures(const std::string& after) {
         SCOPED_TRACE(after);
-        const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        QCoreApplication::processEvents();
+        const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB888);
+        const QImage screen = window->screen()
+                                  ->grabWindow(window->winId())
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_RGB888);
         for (TImage* field : {window->myField, window->cField}) {
             if (!field->isVisible())
                 continue;
             const QRect at(field->mapTo(window.get(), QPoint(0, 0)), field->size());
-            EXPECT_EQ(shown.copy(at), ImageOf(field->Picture()))
+            EXPECT_EQ(drawn.copy(at), ImageOf(field->Picture()))
                 << field->objectName().toStdString();
+            EXPECT_EQ(screen.copy(at), ImageOf(field->Picture()))
+                << "on screen: " << field->objectName().toStdString();
         }
     }
     TImage* Review() const { return window->findChild<TImage*>(QStringLiteral("myFieldReview")); }
