@@ -9,6 +9,27 @@
 
 namespace aquastrel {
 
+namespace {
+
+// Texts of the file dialog that the toolkit's Russian translation lacks: the type of a folder
+// and of a drive in the list of files.
+class MissingQtTexts : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (qstrcmp(context, "QAbstractFileIconProvider") != 0)
+            return {};
+        if (qstrcmp(source, "Folder") == 0 || qstrcmp(source, "File Folder") == 0)
+            return QStringLiteral("Папка");
+        if (qstrcmp(source, "Drive") == 0)
+            return QStringLiteral("Диск");
+        return {};
+    }
+};
+
+} // namespace
+
 void PrepareForDesktop() {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
@@ -17,6 +38,8 @@ void PrepareForDesktop() {
 void SetUpDesktop() {
     const QLocale russian(QLocale::Russian, QLocale::Russia);
     QLocale::setDefault(russian);
+    // Asked last, after the toolkit's own translation below.
+    QCoreApplication::installTranslator(new MissingQtTexts(QCoreApplication::instance()));
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (translator->load(russian, QStringLiteral("qt"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

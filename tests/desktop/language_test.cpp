@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QTreeView>
 
 namespace aquastrel::testing {
 namespace {
@@ -32,6 +33,15 @@ QStringList TextsOf(const QWidget* dialog) {
         if (label->isVisible())
             texts << label->text();
     }
+    // The list of files: its column headings and what it says of each entry.
+    for (const QTreeView* list : dialog->findChildren<QTreeView*>()) {
+        const QAbstractItemModel* model = list->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            texts << model->headerData(column, Qt::Horizontal).toString();
+        const QModelIndex folder = list->rootIndex();
+        for (int row = 0; row < model->rowCount(folder); ++row)
+            texts << model->index(row, 2, folder).data().toString();
+    }
     texts.removeAll(QString());
     return texts;
 }
@@ -43,12 +53,14 @@ protected:
 
 TEST_F(LanguageTest, TheFileDialogsSpeakRussian) {
     QtDialogs real(window.get());
+    // The dialogs open in the working folder: a folder in it shows its type in the list.
+    ASSERT_TRUE(QDir(Scratch(QString())).mkdir(QStringLiteral("флот")));
     for (const bool saving : {true, false}) {
         QStringList texts;
         QTimer::singleShot(0, [&texts] {
             QWidget* dialog = QApplication::activeModalWidget();
             ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
-            QTest::qWait(50); // the dialog fills its buttons as it settles
+            QTest::qWait(300); // the dialog fills its buttons and its list as it settles
             texts = TextsOf(dialog);
             qobject_cast<QFileDialog*>(dialog)->reject();
         });
@@ -60,6 +72,7 @@ TEST_F(LanguageTest, TheFileDialogsSpeakRussian) {
         const QString action = saving ? QStringLiteral("&Сохранить") : QStringLiteral("&Открыть");
         EXPECT_TRUE(texts.contains(action)) << texts.join(u'|').toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral("Отмена"))) << texts.join(u'|').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Папка"))) << texts.join(u'|').toStdString();
     }
 }
 
