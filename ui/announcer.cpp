@@ -36,13 +36,49 @@ QString ResultText(ShotResult result) {
     return QStringLiteral("мимо");
 }
 
-// "Компьютер: Е3, ранен; Е4, убит; Ж5, мимо", empty for no shots.
-QString ComputerShots(const std::vector<TComputerShot>& shots) {
-    QString text;
-    for (const TComputerShot& shot : shots)
-        text += (text.isEmpty() ? QStringLiteral("Компьютер: ") : QStringLiteral("; ")) +
-                NameOf(shot.cell) + QStringLiteral(", ") + ResultText(shot.result);
+// "1 выстрел", "3 выстрела", "5 выстрелов": the number with the word's form for it.
+QString Counted(std::size_t n, const char* one, const char* few, const char* many) {
+    const std::size_t tens = n % 100;
+    const std::size_t units = n % 10;
+    const char* word = many;
+    if (units == 1 && tens != 11)
+        word = one;
+    else if (units >= 2 && units <= 4 && (tens < 12 || tens > 14))
+        word = few;
+    return QString::number(n) + QStringLiteral(" ") + QString::fromUtf8(word);
+}
+
+// The computer's turn in short, what a player needs first: "Компьютер: 4 выстрела, 2 попадания,
+// убит двухпалубный"; empty for no shots.
+QString ComputerSummary(const std::vector<TComputerShot>& shots) {
+    if (shots.empty())
+        return {};
+    std::size_t hits = 0;
+    QStringList sunk;
+    for (const TComputerShot& shot : shots) {
+        if (shot.result != ShotResult::Miss)
+            ++hits;
+        if (shot.result == ShotResult::Sunk)
+            sunk << ShipName(shot.value - 1).toLower();
+    }
+    QString text = QStringLiteral("Компьютер: ") +
+                   Counted(shots.size(), "выстрел", "выстрела", "выстрелов") + QStringLiteral(", ") +
+                   (hits == 0 ? QStringLiteral("попаданий нет")
+                              : Counted(hits, "попадание", "попадания", "попаданий"));
+    if (!sunk.isEmpty()) {
+        const QString last = sunk.takeLast();
+        text += (sunk.isEmpty() ? QStringLiteral(", убит ") : QStringLiteral(", убиты ")) +
+                (sunk.isEmpty() ? last : sunk.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last);
+    }
     return text;
+}
+
+// Each of the computer's shots in order: "Е3, ранен; Е4, убит; Ж5, мимо"; empty for no shots.
+QString ComputerShots(const std::vector<TComputerShot>& shots) {
+    QStringList each;
+    for (const TComputerShot& shot : shots)
+        each << NameOf(shot.cell) + QStringLiteral(", ") + ResultText(shot.result);
+    return each.join(QStringLiteral("; "));
 }
 
 // The parts that have words, as sentences.
@@ -85,9 +121,11 @@ QString Describe(const TSetupOutcome& outcome) {
     return {};
 }
 
+// The computer's turn comes as its summary and whose turn it is, then the shots one by one: a key
+// pressed at once cuts the message off, and what matters most is said by then.
 QString Describe(const TBattleStart& start) {
-    return Sentences(
-        {QStringLiteral("Бой начался"), ComputerShots(start.opening), QStringLiteral("Ваш ход")});
+    return Sentences({QStringLiteral("Бой начался"), ComputerSummary(start.opening),
+                      QStringLiteral("Ваш ход"), ComputerShots(start.opening)});
 }
 
 QString Describe(const TTurnReport& report) {
@@ -95,9 +133,12 @@ QString Describe(const TTurnReport& report) {
         return {};
     const bool missed = report.shot.result == ShotResult::Miss;
     const bool over = report.computerWon || report.playerWon;
-    return Sentences(
-        {NameOf(report.shot.cell) + QStringLiteral(", ") + ResultText(report.shot.result),
-         ComputerShots(report.computer), missed && !over ? QStringLiteral("Ваш ход") : QString()});
+    QString shot = NameOf(report.shot.cell) + QStringLiteral(", ") + ResultText(report.shot.result);
+    if (report.shot.again)
+        shot += QStringLiteral(", уже обстреляна");
+    return Sentences({shot, ComputerSummary(report.computer),
+                      missed && !over ? QStringLiteral("Ваш ход") : QString(),
+                      ComputerShots(report.computer)});
 }
 
 QString Describe(TStage stage) {

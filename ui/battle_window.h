@@ -56,6 +56,10 @@ public:
     void N6Click();
     void N8Click();
     void N9Click();
+    // The key that says the last message again, from anywhere in the window: F2, which neither
+    // Orca, NVDA nor JAWS takes for itself, nor the game for anything else.
+    static constexpr Qt::Key RepeatKey = Qt::Key_F2;
+    void RepeatLastMessage();
 
     // The controls, bottom to top within each parent.
     QWidget* client = nullptr;

@@ -271,6 +271,12 @@ void TfmBattle::N6Click() {
     });
 }
 
+// Says the whole last message again, as it was; before the first, nothing.
+void TfmBattle::RepeatLastMessage() {
+    if (!announcer_->LastMessage().isEmpty())
+        announcer_->Say(QString(announcer_->LastMessage()));
+}
+
 void TfmBattle::N8Click() {
     close();
 }

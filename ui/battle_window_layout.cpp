@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 
 #include <vector>
 
@@ -316,6 +317,8 @@ void TfmBattle::BindEvents() {
     connect(N6, &QAction::triggered, this, [this] { N6Click(); });
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });
     connect(N9, &QAction::triggered, this, [this] { N9Click(); });
+    auto* repeat = new QShortcut(QKeySequence(RepeatKey), this);
+    connect(repeat, &QShortcut::activated, this, [this] { RepeatLastMessage(); });
 }
 
 // Tab follows the stages: the settings, the player's field, the placement choices, the

@@ -155,6 +155,15 @@ class Player:
         self.speech.wait_braille(f"the message {text!r}", text)
         return text
 
+    def key_cuts_and_repeat_says(self, message):
+        """A key pressed at once after a message cuts it off; the repeat key says it again, whole,
+        in speech and braille."""
+        self.key("shift")
+        self.speech.wait("the key", lambda u: u.endswith(" "))
+        heard = self.press("F2", "the message again", lambda u: u.rstrip(".") == message and u)
+        check(heard.rstrip(".") == message, f"the repeat key said {heard!r}, not {message!r}")
+        self.speech.wait_braille("the message again", message)
+
     def cell(self, key, row, col, marks=MARK):
         """Presses a key that moves the focus cell and checks that exactly the cell is read."""
         def read(u):
@@ -191,6 +200,16 @@ class Player:
         fail(f"{key} never reached {label}")
 
 
+def summary_counts(summary):
+    """Shots, hits and ships sunk in "4 выстрела, 2 попадания, убиты двухпалубный и
+    однопалубный"."""
+    m = re.fullmatch(r"(\d+) выстрел(?:а|ов)?, (?:попаданий нет|(\d+) попадани(?:е|я|й))"
+                     r"(?:, убиты? ([а-я, ]+))?", summary)
+    check(m, f"the computer's turn was summed up as {summary!r}")
+    sunk = re.split(r", | и ", m.group(3)) if m.group(3) else []
+    return int(m.group(1)), int(m.group(2) or 0), len(sunk)
+
+
 class Battle:
     """The computer's field as the player knows it from what was said, and where to shoot."""
 
@@ -202,6 +221,7 @@ class Battle:
         self.computer_turns = 0
         self.my_hits = 0
         self.computer_hits = 0
+        self.interrupted = False  # a key has cut the computer's turn off once
 
     def mark_of(self, cell):
         return self.known.get(cell, "вода")
@@ -268,10 +288,14 @@ class Battle:
         row, col = self.target()
         self.move_to(row, col)
         said = self.player.note("space", rf"^{name(row, col)}, ")
-        m = re.fullmatch(rf"{name(row, col)}, ({MARK})(?:\. Компьютер: (.*?))?(\. Ваш ход)?",
-                         said)
+        m = re.fullmatch(rf"{name(row, col)}, ({MARK})(?:\. Компьютер: ([^.]*))?(\. Ваш ход)?"
+                         rf"(?:\. (.*))?", said)
         check(m, f"the shot was told as {said!r}")
-        result, computer, turn_back = m.groups()
+        result, summary, turn_back, computer = m.groups()
+        check(bool(summary) == bool(computer), f"the computer's turn was told as {said!r}")
+        if computer and not self.interrupted:
+            self.interrupted = True
+            self.player.key_cuts_and_repeat_says(said)
         check(result in ("мимо", "ранен", "убит"), f"the shot's result was {result!r}")
         self.results.add(result)
         if result == "мимо":
@@ -288,7 +312,10 @@ class Battle:
             for shot in shots:
                 check(re.fullmatch(rf"[А-К](?:10|[1-9]), (мимо|ранен|убит)", shot),
                       f"a computer's shot was told as {shot!r}")
-            self.computer_hits += sum(not s.endswith("мимо") for s in shots)
+            hits = sum(not s.endswith("мимо") for s in shots)
+            self.computer_hits += hits
+            check(summary_counts(summary) == (len(shots), hits, sum(s.endswith("убит") for s in shots)),
+                  f"the summary {summary!r} does not count the shots {shots!r}")
             # The computer shoots until it misses, unless the game ends first.
             check(shots[-1].endswith("мимо") or self.computer_hits >= 20,
                   f"the computer's turn ended on a hit: {said!r}")
@@ -416,9 +443,11 @@ def play(player, speech):
 
     # The battle: the computer opens it, and the turn comes back.
     opening = player.note("Return", r"^Бой начался")
-    m = re.fullmatch(r"Бой начался\. Компьютер: (.*?)\. Ваш ход", opening)
+    m = re.fullmatch(r"Бой начался\. Компьютер: ([^.]*)\. Ваш ход\. (.*)", opening)
     check(m, f"the computer's opening was told as {opening!r}")
-    first_shot = m.group(1).split("; ")[0]
+    shots = m.group(2).split("; ")
+    check(summary_counts(m.group(1))[0] == len(shots), f"the opening was told as {opening!r}")
+    first_shot = shots[0]
     shot_cell, shot_mark = first_shot.split(", ")
     speech.wait('"Поле компьютера"', lambda u: u.startswith("Поле компьютера"))
     speech.wait("the focus cell А1", lambda u: CELL.match(u) and u.endswith("А1, вода."))
@@ -488,7 +517,8 @@ def play_in_russian(player, speech):
     check(player.note("Return", r"^Бой начался") == "Бой начался. Ваш ход",
           "the battle's start was not told")
     speech.wait("the focus cell А1", lambda u: CELL.match(u) and u.endswith("А1, вода."))
-    player.note("space", r"^А1, (мимо|ранен|убит)")
+    shot = player.note("space", r"^А1, (мимо|ранен|убит)")
+    player.key_cuts_and_repeat_says(shot)
     in_russian(speech)
 
 

@@ -90,7 +90,7 @@ public:
     }
     ~ComputerShots() { SetShotObserver({}); }
 
-    // "Компьютер: Е3, ранен; Е4, убит; Ж5, мимо" for the shots since the last call.
+    // "Е3, ранен; Е4, убит; Ж5, мимо" for the shots since the last call.
     std::string Told() {
         std::string text;
         for (; told_ < shots.size(); ++told_) {
@@ -103,8 +103,8 @@ public:
                     if (!shotAt_.contains({part.row, part.col}))
                         result = "ранен";
             }
-            text += (text.empty() ? "Компьютер: " : "; ") +
-                    CellName(shot.row, shot.col).toStdString() + ", " + result;
+            text += (text.empty() ? "" : "; ") + CellName(shot.row, shot.col).toStdString() +
+                    ", " + result;
         }
         return text;
     }
@@ -135,16 +135,24 @@ TEST_F(AnnouncementsTest, EveryShotIsToldInOrderAndTheTurnComesBack) {
     heard.said.clear(); // the placement's messages
     // The battle's start is told with the computer's opening turn.
     ASSERT_FALSE(computer.shots.empty());
-    const std::string opening = computer.Told();
-    ASSERT_EQ(window->LastAnnouncement().toStdString(), "Бой начался. " + opening + ". Ваш ход");
+    // The computer's turn: its summary (DescribeTest has its words), the turn, then each shot.
+    const auto toldAs = [](const std::string& said, const std::string& start,
+                           const std::string& shots) {
+        const std::string begin = start + ". Компьютер: ";
+        EXPECT_EQ(said.substr(0, begin.size()), begin) << said;
+        const std::string end = ". Ваш ход. " + shots;
+        EXPECT_TRUE(said.size() > end.size() && said.substr(said.size() - end.size()) == end)
+            << said << " does not end in " << end;
+    };
+    toldAs(window->LastAnnouncement().toStdString(), "Бой начался", computer.Told());
 
     const auto name = [](const TCell& c) { return CellName(c.row, c.col).toStdString(); };
     const TCell two = CellsHolding(game.cShips, 2).front();
     ShootAt(two.row, two.col);
     EXPECT_EQ(heard.Last(), name(two) + ", ранен");
-    // A part already hit is a miss again, as the rules have it.
+    // A part already hit is a miss again, as the rules have it, told as a cell shot before.
     ShootAt(two.row, two.col);
-    EXPECT_EQ(heard.Last(), name(two) + ", мимо. " + computer.Told() + ". Ваш ход");
+    toldAs(heard.Last(), name(two) + ", мимо, уже обстреляна", computer.Told());
     const TCell single = CellsHolding(game.cShips, 1).front();
     ShootAt(single.row, single.col);
     EXPECT_EQ(heard.Last(), name(single) + ", убит");
@@ -163,9 +171,10 @@ TEST_F(AnnouncementsTest, EveryShotIsToldInOrderAndTheTurnComesBack) {
             const std::string told = computer.Told();
             if (hit)
                 EXPECT_TRUE(heard.Last().rfind(CellName(r, c).toStdString() + ", ", 0) == 0);
+            else if (told.empty())
+                EXPECT_EQ(heard.Last(), CellName(r, c).toStdString() + ", мимо. Ваш ход");
             else
-                EXPECT_EQ(heard.Last(), CellName(r, c).toStdString() + ", мимо. " + told +
-                                            (told.empty() ? "" : ". ") + "Ваш ход");
+                toldAs(heard.Last(), CellName(r, c).toStdString() + ", мимо", told);
         }
     ASSERT_TRUE(over);
     // The last shot was told before the winner's box; after it the window has the focus.
@@ -173,6 +182,34 @@ TEST_F(AnnouncementsTest, EveryShotIsToldInOrderAndTheTurnComesBack) {
     ASSERT_EQ(heard.said.size(), 2u);
     EXPECT_EQ(heard.said.back(), "Игра окончена. Новая игра — в меню «Игра»");
     EXPECT_EQ(QApplication::focusWidget(), window.get());
+}
+
+// The repeat key says the whole last message again, wherever the focus is in the window.
+TEST_F(AnnouncementsTest, TheRepeatKeySaysTheLastMessageAgainFromAnywhere) {
+    Heard heard;
+    Key(*window, TfmBattle::RepeatKey); // nothing said yet: nothing to repeat
+    EXPECT_TRUE(heard.said.empty());
+    ConfirmSettings();
+    const std::string placing = heard.Last();
+    for (QWidget* focus : std::initializer_list<QWidget*>{window->rb4, window->myField,
+                                                          window->rbG, window->Auto, window.get()}) {
+        SCOPED_TRACE(focus->objectName().toStdString());
+        focus->setFocus();
+        Key(*window, TfmBattle::RepeatKey);
+        EXPECT_EQ(heard.Last(), placing);
+    }
+    Click(window->Auto);
+    Click(window->bbOK);
+    const TCell water = CellsHolding(game.cShips, 0).front();
+    window->cField->setFocus();
+    MoveTo(*window, *window->cField, water.row, water.col);
+    heard.said.clear();
+    Key(*window, Qt::Key_Space);
+    const std::string turn = heard.Last();
+    Key(*window, Qt::Key_Right); // a key at once, as a player goes on
+    Key(*window, TfmBattle::RepeatKey);
+    EXPECT_EQ(heard.Last(), turn);
+    EXPECT_EQ(window->LastAnnouncement().toStdString(), turn);
 }
 
 // Each outcome in, its sentence out, exactly as the player hears it.
@@ -231,11 +268,31 @@ TEST(DescribeTest, EachOutcomeReadsAsItsSentence) {
     const TComputerShot e4{{3, 5}, ShotResult::Sunk, 2};
     const TComputerShot g5{{4, 6}, ShotResult::Miss, 0};
     const TComputerShot g8{{7, 3}, ShotResult::Miss, 0};
+    // The computer's turn: its summary and the turn first, then each shot.
     EXPECT_EQ(Describe(TBattleStart{}).toStdString(), "Бой начался. Ваш ход");
     EXPECT_EQ(Describe(TBattleStart{{g8}, {}}).toStdString(),
-              "Бой начался. Компьютер: Г8, мимо. Ваш ход");
+              "Бой начался. Компьютер: 1 выстрел, попаданий нет. Ваш ход. Г8, мимо");
     EXPECT_EQ(Describe(TBattleStart{{e3, e4, g5}, {}}).toStdString(),
-              "Бой начался. Компьютер: Е3, ранен; Е4, убит; Ж5, мимо. Ваш ход");
+              "Бой начался. Компьютер: 3 выстрела, 2 попадания, убит двухпалубный. Ваш ход. "
+              "Е3, ранен; Е4, убит; Ж5, мимо");
+    // The words' forms follow the numbers, and every ship sunk is named.
+    const TComputerShot one{{0, 0}, ShotResult::Sunk, 1};
+    const TComputerShot three{{0, 2}, ShotResult::Sunk, 3};
+    const std::pair<std::vector<TComputerShot>, const char*> summaries[] = {
+        {{one, g5}, "Компьютер: 2 выстрела, 1 попадание, убит однопалубный"},
+        {{e3, e4, one, g5, g8}, "Компьютер: 5 выстрелов, 3 попадания, убиты двухпалубный и "
+                                "однопалубный"},
+        {{three, e3, e4, one, g5},
+         "Компьютер: 5 выстрелов, 4 попадания, убиты трехпалубный, двухпалубный и однопалубный"},
+        {std::vector<TComputerShot>(21, e3), "Компьютер: 21 выстрел, 21 попадание"},
+        {std::vector<TComputerShot>(11, g5), "Компьютер: 11 выстрелов, попаданий нет"},
+        {std::vector<TComputerShot>(12, e3), "Компьютер: 12 выстрелов, 12 попаданий"},
+        {std::vector<TComputerShot>(22, e3), "Компьютер: 22 выстрела, 22 попадания"},
+    };
+    for (const auto& [shots, summary] : summaries) {
+        const std::string told = Describe(TBattleStart{shots, {}}).toStdString();
+        EXPECT_EQ(told.substr(0, told.find(". Ваш ход")), std::string("Бой начался. ") + summary);
+    }
 
     const TCell d6{5, 4};
     const auto turn = [&](ShotResult result, bool again, std::vector<TComputerShot> computer,
@@ -250,14 +307,18 @@ TEST(DescribeTest, EachOutcomeReadsAsItsSentence) {
     };
     const std::pair<TTurnReport, const char*> turns[] = {
         {turn(ShotResult::Miss, false, {e3, e4, g5}),
-         "Д6, мимо. Компьютер: Е3, ранен; Е4, убит; Ж5, мимо. Ваш ход"},
+         "Д6, мимо. Компьютер: 3 выстрела, 2 попадания, убит двухпалубный. Ваш ход. Е3, ранен; "
+         "Е4, убит; Ж5, мимо"},
         {turn(ShotResult::Hit, false, {}), "Д6, ранен"},
         {turn(ShotResult::Sunk, false, {}), "Д6, убит"},
-        // Water shot before, a part already hit, a cell beside a sunk ship: a miss each.
-        {turn(ShotResult::Miss, true, {g5}), "Д6, мимо. Компьютер: Ж5, мимо. Ваш ход"},
-        {turn(ShotResult::Miss, false, {g5}), "Д6, мимо. Компьютер: Ж5, мимо. Ваш ход"},
+        // A cell shot before (water, a part already hit): a miss, and told as such after it.
+        {turn(ShotResult::Miss, true, {g5}),
+         "Д6, мимо, уже обстреляна. Компьютер: 1 выстрел, попаданий нет. Ваш ход. Ж5, мимо"},
+        {turn(ShotResult::Miss, false, {g5}),
+         "Д6, мимо. Компьютер: 1 выстрел, попаданий нет. Ваш ход. Ж5, мимо"},
         // The computer's run ends in its twentieth hit: the game is over, no turn comes back.
-        {turn(ShotResult::Miss, false, {e3, e4}, true), "Д6, мимо. Компьютер: Е3, ранен; Е4, убит"},
+        {turn(ShotResult::Miss, false, {e3, e4}, true),
+         "Д6, мимо. Компьютер: 2 выстрела, 2 попадания, убит двухпалубный. Е3, ранен; Е4, убит"},
         // It had won in its opening run: the player's next shot ends the game.
         {turn(ShotResult::Miss, false, {}, true), "Д6, мимо"},
         {turn(ShotResult::Sunk, false, {}, false, true), "Д6, убит"},
