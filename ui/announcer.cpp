@@ -62,13 +62,15 @@ QString ComputerSummary(const std::vector<TComputerShot>& shots) {
             sunk << ShipName(shot.value - 1).toLower();
     }
     QString text = QStringLiteral("Компьютер: ") +
-                   Counted(shots.size(), "выстрел", "выстрела", "выстрелов") + QStringLiteral(", ") +
+                   Counted(shots.size(), "выстрел", "выстрела", "выстрелов") +
+                   QStringLiteral(", ") +
                    (hits == 0 ? QStringLiteral("попаданий нет")
                               : Counted(hits, "попадание", "попадания", "попаданий"));
     if (!sunk.isEmpty()) {
         const QString last = sunk.takeLast();
         text += (sunk.isEmpty() ? QStringLiteral(", убит ") : QStringLiteral(", убиты ")) +
-                (sunk.isEmpty() ? last : sunk.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last);
+                (sunk.isEmpty() ? last
+                                : sunk.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last);
     }
     return text;
 }

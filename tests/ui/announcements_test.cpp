@@ -103,8 +103,8 @@ public:
                     if (!shotAt_.contains({part.row, part.col}))
                         result = "ранен";
             }
-            text += (text.empty() ? "" : "; ") + CellName(shot.row, shot.col).toStdString() +
-                    ", " + result;
+            text += (text.empty() ? "" : "; ") + CellName(shot.row, shot.col).toStdString() + ", " +
+                    result;
         }
         return text;
     }
@@ -191,8 +191,8 @@ TEST_F(AnnouncementsTest, TheRepeatKeySaysTheLastMessageAgainFromAnywhere) {
     EXPECT_TRUE(heard.said.empty());
     ConfirmSettings();
     const std::string placing = heard.Last();
-    for (QWidget* focus : std::initializer_list<QWidget*>{window->rb4, window->myField,
-                                                          window->rbG, window->Auto, window.get()}) {
+    for (QWidget* focus : std::initializer_list<QWidget*>{window->rb4, window->myField, window->rbG,
+                                                          window->Auto, window.get()}) {
         SCOPED_TRACE(focus->objectName().toStdString());
         focus->setFocus();
         Key(*window, TfmBattle::RepeatKey);
@@ -280,8 +280,9 @@ TEST(DescribeTest, EachOutcomeReadsAsItsSentence) {
     const TComputerShot three{{0, 2}, ShotResult::Sunk, 3};
     const std::pair<std::vector<TComputerShot>, const char*> summaries[] = {
         {{one, g5}, "Компьютер: 2 выстрела, 1 попадание, убит однопалубный"},
-        {{e3, e4, one, g5, g8}, "Компьютер: 5 выстрелов, 3 попадания, убиты двухпалубный и "
-                                "однопалубный"},
+        {{e3, e4, one, g5, g8},
+         "Компьютер: 5 выстрелов, 3 попадания, убиты двухпалубный и "
+         "однопалубный"},
         {{three, e3, e4, one, g5},
          "Компьютер: 5 выстрелов, 4 попадания, убиты трехпалубный, двухпалубный и однопалубный"},
         {std::vector<TComputerShot>(21, e3), "Компьютер: 21 выстрел, 21 попадание"},
