@@ -10,6 +10,7 @@
 #include "ui/field_accessible.h"
 
 #include <QAccessible>
+#include <QFile>
 
 #include <set>
 #include <string>
@@ -210,6 +211,25 @@ TEST_F(AnnouncementsTest, TheRepeatKeySaysTheLastMessageAgainFromAnywhere) {
     Key(*window, TfmBattle::RepeatKey);
     EXPECT_EQ(heard.Last(), turn);
     EXPECT_EQ(window->LastAnnouncement().toStdString(), turn);
+}
+
+// A handler whose step fails shows the error box and says nothing of a step that did not happen.
+TEST_F(AnnouncementsTest, ABadFleetFileLoadsNothingAndSaysNothing) {
+    ConfirmSettings();
+    QFile bad(Scratch("bad.btl"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("=0 0 x 0\r\n");
+    bad.close();
+    Heard heard;
+    dialogs.openAnswers.push_back(Scratch("bad.btl"));
+    window->N3->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_TRUE(heard.said.empty()) << ::testing::PrintToString(heard.said);
+    // A file that cannot be opened fails before the new game: nothing is said either.
+    dialogs.openAnswers.push_back(Scratch("missing.btl"));
+    window->N3->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 2u);
+    EXPECT_TRUE(heard.said.empty()) << ::testing::PrintToString(heard.said);
 }
 
 // Each outcome in, its sentence out, exactly as the player hears it.
