@@ -5,7 +5,8 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/title_bar.h"
 
-#include <QGuiApplication>
+#include <QApplication>
+#include <QTimer>
 #include <QWindow>
 
 #include <set>
@@ -91,6 +92,18 @@ TEST_F(WaylandTest, APlacementAndAShotWithoutActivation) {
 TEST_F(WaylandTest, MinimiseThenCloseFromTheTitleBarEndNothingElse) {
     TTitleBar* bar = window->titleBar;
     ASSERT_NE(bar, nullptr);
+    // The icon opens the system menu: minimise and close, nothing to maximise.
+    QStringList items;
+    QTimer::singleShot(300, [&items] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            for (const QAction* action : popup->actions())
+                items << action->text();
+            popup->close();
+        }
+    });
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->PartRect(QStyle::SC_TitleBarSysMenu).center());
+    items.removeAll(QString());
+    EXPECT_EQ(items, QStringList({QStringLiteral("Свернуть"), QStringLiteral("Закрыть")}));
     QTest::mouseClick(bar, Qt::LeftButton, {},
                       bar->PartRect(QStyle::SC_TitleBarMinButton).center());
     // The compositor hides the window (weston_run.sh finds the request in the protocol log) and

@@ -58,9 +58,11 @@ fi
 if ! grep -q 'xdg_toplevel@[0-9]*\.set_minimized' "$work/client.log"; then
     fail "the minimise button did not reach the compositor"
 fi
-# Every size the window told the compositor is one size: the smallest equals the largest.
+# Every size the window told the compositor is one size: the smallest equals the largest. (A
+# menu opened by a synthesised click has no input serial to be a popup with; it comes as a
+# window of its own with no limits, 0 x 0.)
 sizes=$(grep -oE 'xdg_toplevel@[0-9]+\.set_(min|max)_size\([0-9]+, [0-9]+\)' "$work/client.log" |
-    sed -E 's/.*\((.*)\)/\1/' | sort -u)
+    sed -E 's/.*\((.*)\)/\1/' | grep -v '^0, 0$' | sort -u)
 echo "sizes told to the compositor: ${sizes//$'\n'/; }"
 if [ -z "$sizes" ] || [ "$(wc -l <<<"$sizes")" -ne 1 ]; then
     fail "the compositor was not told one fixed size"
