@@ -39,6 +39,10 @@ if [ ! -S "$XDG_RUNTIME_DIR/aquastrel" ]; then
 fi
 
 cd "$work"
+# Under AddressSanitizer the display libraries leave allocations at exit (libdbus without a
+# session bus, libwayland-client and the unloaded platform plugin): not the game's, whose leaks
+# the offscreen runs of the same tests check.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 status=0
 WAYLAND_DISPLAY=aquastrel QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client \
     timeout -k 5 100 "$program" --gtest_filter='FirstFrame*:Wayland*' 2>"$work/client.log" ||

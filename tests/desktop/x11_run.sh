@@ -22,4 +22,8 @@ trap cleanup EXIT
 source "$here/../../scripts/xvfb.sh"
 start_xvfb "$work"
 cd "$work"
+# Under AddressSanitizer the display libraries leave allocations at exit (libdbus without a
+# session bus, libwayland-client and the unloaded platform plugin): not the game's, whose leaks
+# the offscreen runs of the same tests check.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 QT_QPA_PLATFORM=xcb timeout -k 5 100 "$program" --gtest_filter='FirstFrame*:X11*'
