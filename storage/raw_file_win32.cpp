@@ -364,9 +364,10 @@ bool Busy(DWORD err) {
            err == ERROR_LOCK_VIOLATION;
 }
 
-// How often, and how far apart, a step another copy stops is tried: measured under Wine with
-// two copies saving all the time, no save needed more than 16 attempts.
-constexpr int BusyAttempts = 100;
+// How often, and how far apart, a rename another program stops (while it has the file open) is
+// tried: about a second in all. Measured under Wine with two copies saving and a third reading
+// all the time, half the saves needed 5 attempts or fewer and the slowest 90.
+constexpr int BusyAttempts = 1000;
 constexpr DWORD BusyPauseMs = 1;
 
 // Renames the file over the target in one step, also where the target is open (shared for
