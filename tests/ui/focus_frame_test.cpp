@@ -92,6 +92,20 @@ TEST_F(FocusFrameTest, TheFrameFollowsTheKeyboardAndGoesAtAMousePress) {
     EXPECT_FALSE(w.cField->ShowsFocusFrame());
 }
 
+TEST_F(FocusFrameTest, AButtonClickedAfterTabbingToItHandsOnNoFrame) {
+    TfmBattle& w = *window;
+    ConfirmSettings();
+    Click(w.Auto);
+    TabTo(w, w.bbOK); // the last key is Tab ...
+    // ... but the mouse presses "Играть", which hides itself and hands the focus on.
+    const QPoint middle = w.bbOK->rect().center();
+    Press(w.bbOK, middle);
+    Release(w.bbOK, middle);
+    ASSERT_TRUE(w.bbOK->isHidden());
+    ASSERT_TRUE(w.cField->hasFocus());
+    EXPECT_FALSE(w.cField->ShowsFocusFrame());
+}
+
 TEST_F(FocusFrameTest, TheReviewReadsTheOwnFieldAndTakesNoPress) {
     TfmBattle& w = *window;
     ConfirmSettings();
@@ -118,6 +132,32 @@ TEST_F(FocusFrameTest, TheReviewReadsTheOwnFieldAndTakesNoPress) {
     EXPECT_TRUE(game.myField == before.myField);
     EXPECT_EQ(game.placedCount, before.placedCount);
     EXPECT_EQ(w.LastAnnouncement(), QStringLiteral("Бой начался. Ваш ход"));
+}
+
+// Placed by hand, the player's field stays enabled in the battle: the keyboard reaches the field
+// itself, and the review stays hidden.
+TEST_F(FocusFrameTest, AFleetPlacedByHandLeavesTheReviewHidden) {
+    TfmBattle& w = *window;
+    ConfirmSettings();
+    Click(w.rbG);
+    struct TPlacing {
+        QRadioButton* size;
+        int row;
+        int col;
+    };
+    const TPlacing fleet[] = {{w.rb4, 0, 0}, {w.rb3, 0, 5}, {w.rb3, 2, 0}, {w.rb2, 2, 4},
+                              {w.rb2, 2, 7}, {w.rb2, 4, 0}, {w.rb1, 4, 3}, {w.rb1, 4, 5},
+                              {w.rb1, 4, 7}, {w.rb1, 4, 9}};
+    for (const TPlacing& ship : fleet) {
+        Click(ship.size);
+        PressMyField(CellCentreX(ship.col), CellCentreY(ship.row));
+    }
+    ASSERT_EQ(game.placedCount, 10);
+    Click(w.bbOK);
+    ASSERT_TRUE(w.cField->isEnabled());
+    ASSERT_TRUE(w.myField->isEnabled());
+    EXPECT_FALSE(Review()->isVisible());
+    TabTo(w, w.myField);
 }
 
 } // namespace
