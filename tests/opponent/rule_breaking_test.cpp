@@ -27,6 +27,29 @@ TEST_F(RuleBreakingTest, ProbeWithEveryNeighbourKnownReturnsToHuntingInTheSameTu
     EXPECT_EQ(game.aiMode, amHunt);
 }
 
+TEST_F(RuleBreakingTest, ProbeSinkingATwoBesideAHitThreeMarksTheWholeBlockAroundThePair) {
+    // A hit three and, to its right, a two: the probe takes the pair for a sunk two-cell ship,
+    // though no ship's outline can be drawn around it.
+    game.myShips.at(5, 5) = 3;
+    game.myShips.at(5, 6) = 2;
+    PaintFleet();
+    game.aiMode = amProbe;
+    game.targetRow = 5;
+    game.targetCol = 5;
+    game.cShots.at(5, 5) = -3;
+    game.cHits = 1;
+    TDirection dir = drRight;
+    EXPECT_TRUE(ProbeShot(game.myField, dir));
+    EXPECT_EQ(dir, drRight);
+    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_EQ(game.cShots.at(5, 6), -2);
+    for (int r = 4; r <= 6; ++r)
+        for (int c = 4; c <= 7; ++c)
+            if (r != 5 || (c != 5 && c != 6)) {
+                EXPECT_EQ(game.cShots.at(r, c), MissMark) << TCell{r, c};
+            }
+}
+
 TEST_F(RuleBreakingTest, FollowWithBothWaysClosedReturnsToHuntingInTheSameTurn) {
     // Two hits in column 5 and both ends known: the sinking test never came true.
     game.aiMode = amFollow;
