@@ -25,6 +25,7 @@ struct SeenBox {
     QRect frame;
     QRect button;
     QString shown; // the characters drawn
+    QString laid;  // the same with each zero-width space, where a line may break, as '|'
     QString read;  // what the label says to assistive technology
     QString copied;
     bool plain = false; // never read as markup
@@ -46,6 +47,7 @@ SeenBox ShowAndRead(const QString& text) {
         if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
             seen.labelLines = label->height() / label->fontMetrics().lineSpacing();
             seen.shown = label->text().remove(QChar(0x200B)); // a zero-width space draws nothing
+            seen.laid = label->text().replace(QChar(0x200B), QLatin1Char('|'));
             if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(label))
                 seen.read = read->text(QAccessible::Name);
             seen.plain = label->textFormat() == Qt::PlainText;
@@ -116,6 +118,34 @@ TEST(MessageBoxTest, APathTooLongForTheScreenIsShownWithItsMiddleLeftOut) {
     EXPECT_TRUE(seen.shown.startsWith(QStringLiteral("Cannot create file \"") + scratch.path()));
     EXPECT_TRUE(seen.shown.endsWith(QStringLiteral("/флот.btl\". Permission denied.")));
     EXPECT_EQ(seen.read, text);
+}
+
+// A line may break after each '/' and after 40 characters without a space or a '/', never
+// inside a character made of two UTF-16 units or before a combining mark.
+TEST(MessageBoxTest, TheTextMayBreakAfterEachSlashAndInsideLongRuns) {
+    const QString x40(40, QLatin1Char('x'));
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80"); // two UTF-16 units
+    const QString acute = QString::fromUtf8("e\xCC\x81");        // e and a combining mark
+    const struct {
+        QString text;
+        QString laid;
+    } cases[] = {
+        {QStringLiteral("Cannot open file \"/home/игрок/флот.btl\". No such file."),
+         QStringLiteral("Cannot open file \"/|home/|игрок/|флот.btl\". No such file.")},
+        {x40 + x40 + QStringLiteral("xy"), x40 + QLatin1Char('|') + x40 + QStringLiteral("|xy")},
+        {QString(39, QLatin1Char('x')) + QStringLiteral(" ") + x40,
+         QString(39, QLatin1Char('x')) + QStringLiteral(" ") + x40},
+        {QString(39, QLatin1Char('x')) + smile + QStringLiteral("y"),
+         QString(39, QLatin1Char('x')) + smile + QStringLiteral("|y")},
+        {QString(39, QLatin1Char('x')) + acute + QStringLiteral("y"),
+         QString(39, QLatin1Char('x')) + acute + QStringLiteral("|y")},
+    };
+    for (const auto& c : cases) {
+        const SeenBox seen = ShowAndRead(c.text);
+        ASSERT_TRUE(seen.seen);
+        EXPECT_EQ(seen.laid, c.laid);
+        EXPECT_EQ(seen.read, c.text);
+    }
 }
 
 // A text that looks like markup is shown as it is.
