@@ -288,8 +288,9 @@ mkdir "$fresh/tmp/newcomer"
 tar -C "$root" --exclude=./build --exclude=./.git -c . | tar -C "$fresh/tmp/newcomer" -x
 status=0
 in_fresh "$fresh" sh -c 'cd /tmp/newcomer && exec scripts/play.sh' >"$work/play.log" 2>&1 || status=$?
-[ "$status" -eq 1 ] && grep -q 'The game needs a desktop' "$work/play.log" ||
+if [ "$status" -ne 1 ] || ! grep -q 'The game needs a desktop' "$work/play.log"; then
     fail "scripts/play.sh in the fresh root ended with status $status: $(tail -n 20 "$work/play.log")"
+fi
 in_fresh "$fresh" cmake --install /tmp/newcomer/build/release --prefix /tmp/newcomer-prefix \
     >"$work/install.log" 2>&1 || fail "cmake --install after scripts/play.sh: $(tail -n 20 "$work/install.log")"
 for file in bin/aquastrel share/icons/hicolor/256x256/apps/$app_id.png \

@@ -70,7 +70,7 @@ protected:
         game.random.SetClock(CountingClock(99));
     }
     // A new game whose player's fleet is written by hand: one-cell ships at the cells given.
-    void BattleWithPlayersSingles(std::vector<TCell> singles) {
+    static void BattleWithPlayersSingles(const std::vector<TCell>& singles) {
         SetUpNewGameBoards();
         for (const TCell& cell : singles)
             game.myShips.at(cell.row, cell.col) = 1;
