@@ -18,6 +18,9 @@
 #                                           measurement (about two minutes) and writes their
 #                                           figures into docs/measurements.md; timings move from
 #                                           run to run, so nothing checks them against a later one
+#   scripts/update-figures.sh --skips       runs the tests of build/dev as an ordinary user (as
+#                                           root: as nobody) and writes the ones that skip, with
+#                                           their own reasons, into docs/testing.md
 #   scripts/update-figures.sh --check-text  fails unless the blocks are what the figures write
 #                                           (measures nothing; scripts/check-docs.sh runs it)
 # --measured FILE takes the measured "name value" lines from FILE instead of measuring, and
@@ -34,6 +37,7 @@ while [ $# -gt 0 ]; do
     case "$1" in
     --downloads) downloads=1 ;;
     --bench) mode=bench ;;
+    --skips) mode=skips ;;
     --check) mode=check ;;
     --check-text) mode=check-text ;;
     --check-downloads)
@@ -268,6 +272,51 @@ if [ "$mode" = bench ]; then
     with_block "$tree/docs/measurements.md" bench "$work/bench-block" >"$work/new"
     cat "$work/new" >"$tree/docs/measurements.md"
     cat "$work/bench-block"
+    exit 0
+fi
+# The tests that skip for an ordinary user, from CTest's log of a run as one, as the block
+# "skips": each with the reason it gives, variants of one test with the same reason together.
+skips_block() {
+    local log=$1
+    echo "| test | why it skips |"
+    echo "|---|---|"
+    awk '
+        /^[0-9]+\/[0-9]+ Testing: / { name = $0; sub(/^[^:]*: /, "", name); sub(/  # .*/, "", name); why = "" }
+        /: Skipped$/ { getline why }
+        /^skipped: / && why == "" { why = $0; sub(/^skipped: /, "", why) }
+        /^Skip regular expression found/ || /^Skip return code/ || /^Test Skipped/ { print name "\t" why }
+    ' "$log" | awk -F'\t' '
+        {
+            base = $1
+            if (base ~ /\/(Named|Unnamed)$/) sub(/\/[^\/]*$/, "/*", base)
+            key = base "\t" $2
+            if (!(key in seen)) { seen[key] = 1; order[++n] = key }
+        }
+        END { for (i = 1; i <= n; i++) { split(order[i], f, "\t"); printf "| `%s` | %s |\n", f[1], f[2] } }
+    '
+}
+if [ "$mode" = skips ]; then
+    cmake --build "$root/build/dev" >/dev/null
+    testing="$root/build/dev/Testing/Temporary"
+    mkdir -p "$testing"
+    rm -f "$testing/LastTest.log"
+    if [ "$(id -u)" -eq 0 ]; then
+        # CTest writes its log there; the tests write only into scratch folders of their own.
+        chown 65534 "$testing"
+        mkdir "$work/home"
+        chown 65534 "$work/home"
+        chmod 755 "$work"
+        (cd "$work/home" && setpriv --reuid=65534 --regid=65534 --clear-groups env HOME="$work/home" \
+            ctest --test-dir "$root/build/dev" -j"$(nproc)" >"$work/ctest.out" 2>&1) || true
+        chown 0 "$testing"
+    else
+        (cd "$work" && ctest --test-dir "$root/build/dev" -j"$(nproc)" >"$work/ctest.out" 2>&1) || true
+    fi
+    [ -s "$testing/LastTest.log" ] || fail "the tests left no log: $(tail -n 5 "$work/ctest.out")"
+    skips_block "$testing/LastTest.log" >"$work/skips-block"
+    with_block "$tree/docs/testing.md" skips "$work/skips-block" >"$work/new"
+    cat "$work/new" >"$tree/docs/testing.md"
+    cat "$work/skips-block"
     exit 0
 fi
 if [ "$mode" = check-text ]; then
