@@ -41,11 +41,14 @@ bool IsFile(const std::string& name);
 using WriteStep = std::function<std::size_t(const void* bytes, std::size_t n)>;
 
 class SaveSystem;
+struct WindowsRenames;
 
 // Test seams of the saved files. A test resets them with `raw::seams = {};`.
 struct Seams {
     // When set, a save makes its system calls through it (save_system.h).
     SaveSystem* system = nullptr;
+    // Windows: when set, a save puts its temporary in place through it (renames_win32.h).
+    WindowsRenames* renames = nullptr;
     // When set, each write of file bytes goes through it instead of the system's write, which
     // it is handed; it returns how many bytes it wrote or raises std::system_error.
     std::function<std::size_t(const void* bytes, std::size_t n, const WriteStep& system)> write;

@@ -4,6 +4,7 @@
 // messages, which InOutCode maps to the run-time codes.
 #include "storage/raw_file.h"
 
+#include "storage/renames_win32.h"
 #include "storage/save_system.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -370,44 +371,19 @@ bool Busy(DWORD err) {
 constexpr int BusyAttempts = 1000;
 constexpr DWORD BusyPauseMs = 1;
 
-// Renames the file over the target in one step, also where the target is open (shared for
-// deleting): Windows 10's rename with POSIX semantics, through a handle of its own. False where
-// that is refused (an older system, another file system, Wine), for the other ways to try.
-bool RenameByHandle(const std::wstring& from, const std::wstring& to) {
-    const HANDLE native = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, ShareAll, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (native == INVALID_HANDLE_VALUE)
-        return false;
-    const File file(HandleOf(native));
-    // FileRenameInfoEx and its flags, which mingw-w64 declares only for newer targets.
-    constexpr auto RenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
-    constexpr DWORD ReplaceIfExists = 0x1;
-    constexpr DWORD PosixSemantics = 0x2;
-    const std::size_t nameBytes = to.size() * sizeof(wchar_t);
-    std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes +
-                                      sizeof(wchar_t));
-    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-    // The flags take the place of the older ReplaceIfExists (its union in newer headers).
-    const DWORD flags = ReplaceIfExists | PosixSemantics;
-    std::memcpy(buffer.data(), &flags, sizeof flags);
-    info->RootDirectory = nullptr;
-    info->FileNameLength = static_cast<DWORD>(nameBytes);
-    std::memcpy(info->FileName, to.data(), nameBytes);
-    return ::SetFileInformationByHandle(native, RenameInfoEx, info,
-                                        static_cast<DWORD>(buffer.size())) != 0;
+WindowsRenames& Renames() {
+    static WindowsRenames native;
+    return seams.renames ? *seams.renames : native;
 }
 
-// Tries the move until another copy lets it through; the last error, or 0.
+// Tries the move until another program lets it through; the last error, or 0.
 DWORD MoveOver(const std::wstring& from, const std::wstring& to) {
     DWORD err = 0;
     for (int attempt = 0; attempt < BusyAttempts; ++attempt) {
         if (attempt > 0)
-            ::Sleep(BusyPauseMs);
-        if (::MoveFileExW(from.c_str(), to.c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return 0;
-        err = ::GetLastError();
-        if (!Busy(err))
+            Renames().Pause();
+        err = Renames().Move(from, to);
+        if (err == 0 || !Busy(err))
             return err;
     }
     return err;
@@ -539,18 +515,14 @@ public:
     void Publish(const Target& at, const std::string& temporary) override {
         const std::wstring from = Wide(at.prefix + temporary);
         const std::wstring to = Wide(at.prefix + at.leaf);
-        if (RenameByHandle(from, to))
+        if (Renames().ByHandle(from, to) == 0)
             return;
         DWORD err = MoveOver(from, to);
         if (err == 0)
             return;
         if (!Busy(err) || ::GetFileAttributesW(to.c_str()) == INVALID_FILE_ATTRIBUTES)
             Fail(err);
-        if (::ReplaceFileW(to.c_str(), from.c_str(), nullptr,
-                           REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                           nullptr))
-            return;
-        err = ::GetLastError();
+        err = Renames().Replace(to, from);
         if (err == ERROR_UNABLE_TO_MOVE_REPLACEMENT || err == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
             err = MoveOver(from, to);
         if (err != 0)
@@ -589,6 +561,55 @@ private:
 };
 
 } // namespace
+
+// Renames the file over the target in one step, also where the target is open (shared for
+// deleting), through a handle of its own. Refused on older systems, other file systems and Wine,
+// for the other ways to try.
+unsigned long WindowsRenames::ByHandle(const std::wstring& from, const std::wstring& to) {
+    const HANDLE native = ::CreateFileW(from.c_str(), DELETE | SYNCHRONIZE, ShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (native == INVALID_HANDLE_VALUE)
+        return ::GetLastError();
+    const File file(HandleOf(native));
+    // FileRenameInfoEx and its flags, which mingw-w64 declares only for newer targets.
+    constexpr auto RenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    constexpr DWORD ReplaceIfExists = 0x1;
+    constexpr DWORD PosixSemantics = 0x2;
+    const std::size_t nameBytes = to.size() * sizeof(wchar_t);
+    std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFO, FileName) + nameBytes +
+                                      sizeof(wchar_t));
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    // The flags take the place of the older ReplaceIfExists (its union in newer headers).
+    const DWORD flags = ReplaceIfExists | PosixSemantics;
+    std::memcpy(buffer.data(), &flags, sizeof flags);
+    info->RootDirectory = nullptr;
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(info->FileName, to.data(), nameBytes);
+    if (!::SetFileInformationByHandle(native, RenameInfoEx, info,
+                                      static_cast<DWORD>(buffer.size())))
+        return ::GetLastError();
+    return 0;
+}
+
+unsigned long WindowsRenames::Move(const std::wstring& from, const std::wstring& to) {
+    if (!::MoveFileExW(from.c_str(), to.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return ::GetLastError();
+    return 0;
+}
+
+unsigned long WindowsRenames::Replace(const std::wstring& replaced,
+                                      const std::wstring& replacement) {
+    if (!::ReplaceFileW(replaced.c_str(), replacement.c_str(), nullptr,
+                        REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                        nullptr))
+        return ::GetLastError();
+    return 0;
+}
+
+void WindowsRenames::Pause() {
+    ::Sleep(BusyPauseMs);
+}
 
 SaveSystem& NativeSaveSystem() {
     static WindowsSaveSystem system;
