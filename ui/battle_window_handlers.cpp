@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <string>
 
 namespace aquastrel {
 
@@ -115,8 +116,11 @@ void TfmBattle::FormActivate() {
         try {
             ReadStatsFile();
         } catch (const std::exception& error) {
-            RepaintFields();
-            ShowError(error.what());
+            // This runs before the window's first frame: the box waits until the window is on
+            // the screen, so that it shows over the window with the first game set up.
+            QMetaObject::invokeMethod(
+                this, [this, message = std::string(error.what())] { ShowError(message.c_str()); },
+                Qt::QueuedConnection);
             game.shipStats = StatsGrid{};
         }
         game.needPlacement = true;
