@@ -336,6 +336,7 @@ fi
 # The downloads first: the README quotes them, and the package carries the README.
 if [ -n "$downloads" ]; then
     [ "$(id -u)" -eq 0 ] || fail "measuring the downloads needs root (it makes a fresh Debian 12 root)"
+    "$root/scripts/setup.sh" --only debootstrap
     own_root="$root/build/fresh-root/figures"
     make_fresh_root "$own_root" "$work/fresh.log"
     measure_downloads "$own_root" >"$work/downloads"
