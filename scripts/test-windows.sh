@@ -2,21 +2,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Qt for Windows when its cache lacks it
 # (scripts/build-qt-windows.sh), cross-builds the whole game and all its tests for 64-bit Windows
-# with mingw-w64 in build/mingw-ui, and runs every test under Wine with CTest. The program's icon
-# is drawn by the Linux build's icon renderer (build/release). Wine's prefix lives in the build
-# folder and is made once; Wine stays up for the whole run and is shut down at the end, so
-# nothing is left running.
+# with mingw-w64 in build/mingw-ui, and runs every test under Wine with CTest. The Linux test
+# build (build/dev) gives the icon renderer that draws the program's icon and the seeded game the
+# black-box game compares the Windows one with. Wine's prefix lives in the build folder and is
+# made once; Wine stays up for the whole run and is shut down at the end, so nothing is left
+# running.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-"$root/scripts/setup.sh" --only cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine \
-    wine64 qt6-base-dev qt6-svg-dev fonts-liberation2
+"$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix googletest wine wine64 x11-apps
 
 AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | tail -n1)
 export AQUASTREL_WINDOWS_QT
-cmake --preset release >/dev/null
-cmake --build --preset release --target render_icons
-export AQUASTREL_ICON_RENDERER=$root/build/release/ui/render_icons
+cmake --preset dev >/dev/null
+cmake --build --preset dev --target render_icons seeded_game
+export AQUASTREL_ICON_RENDERER=$root/build/dev/ui/render_icons
+export AQUASTREL_LINUX_GAME=$root/build/dev/tests/seeded_game
 
 wine_run=("$root/cmake/run-under-wine.sh" "$root/build/mingw-ui/wine-prefix")
 cmake --preset mingw-ui

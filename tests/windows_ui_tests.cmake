@@ -16,3 +16,18 @@ add_test(NAME captions_fit_with_the_package_fonts
                  ${PROJECT_SOURCE_DIR}/cmake/run-under-wine.sh $<TARGET_FILE:caption_tests>
                  fonts-liberation2)
 set_tests_properties(captions_fit_with_the_package_fonts PROPERTIES TIMEOUT 120)
+
+# The game with a fixed seed, as the black-box game plays it on Windows and on Linux.
+set(AQUASTREL_LINUX_GAME "" CACHE FILEPATH
+    "The Linux build's seeded_game, the black-box game's reference (scripts/test-windows.sh)")
+if(NOT AQUASTREL_LINUX_GAME OR NOT EXISTS "${AQUASTREL_LINUX_GAME}")
+    message(FATAL_ERROR "The black-box game needs the Linux build's seeded_game: "
+                        "set AQUASTREL_LINUX_GAME (scripts/test-windows.sh does)")
+endif()
+add_executable(seeded_game WIN32 ${PROJECT_SOURCE_DIR}/ui/main.cpp screen_reader/fixed_seed.cpp)
+target_link_libraries(seeded_game PRIVATE aquastrel_ui)
+add_test(NAME black_box_game_under_wine_draws_and_saves_as_on_linux
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/black_box_game.sh
+                 ${PROJECT_SOURCE_DIR}/cmake/run-under-wine.sh $<TARGET_FILE:seeded_game>
+                 ${AQUASTREL_LINUX_GAME})
+set_tests_properties(black_box_game_under_wine_draws_and_saves_as_on_linux PROPERTIES TIMEOUT 600)

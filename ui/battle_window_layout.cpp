@@ -18,6 +18,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -155,14 +156,14 @@ TfmBattle::TfmBattle(IDialogs& dialogs, QWidget* parent)
     SetUpKeyboardAndNames();
     announcer_ = std::make_unique<TAnnouncer>(this, myField, cField);
 
-    int titleHeight = 0;
     if (TTitleBar::Needed()) {
         titleBar = new TTitleBar(this, buttons);
-        titleHeight = titleBar->height();
-        setContentsMargins(0, titleHeight, 0, 0);
+        setContentsMargins(0, titleBar->height(), 0, 0);
     }
-    // Every compositor and window manager is told the one size: the smallest and the largest.
-    setFixedSize(ClientWidth, titleHeight + ClientHeight + menuBar()->sizeHint().height());
+    // Every compositor and window manager is told the one size, the smallest and the largest:
+    // the client's, the title bar's and the menu bar's height as the layout gives it (on Windows
+    // more than the bar's own size hint).
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TfmBattle::CreateMenu() {
