@@ -20,7 +20,12 @@ export AQUASTREL_ICON_RENDERER=$root/build/dev/ui/render_icons
 export AQUASTREL_LINUX_GAME=$root/build/dev/tests/seeded_game
 
 wine_run=("$root/cmake/run-under-wine.sh" "$root/build/mingw-ui/wine-prefix")
-cmake --preset mingw-ui
+# A build made with another Qt (the cache's key changed) is configured afresh.
+qt_stamp=build/mingw-ui/windows-qt
+fresh=()
+[ "$(cat "$qt_stamp" 2>/dev/null)" = "$AQUASTREL_WINDOWS_QT" ] || fresh=(--fresh)
+cmake --preset mingw-ui "${fresh[@]}"
+echo "$AQUASTREL_WINDOWS_QT" >"$qt_stamp"
 trap '"${wine_run[@]}" --stop' EXIT
 # The build runs each test program once to list its tests.
 "${wine_run[@]}" --start
