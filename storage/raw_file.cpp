@@ -222,7 +222,12 @@ void Replacement::Commit(const void* buffer, std::size_t n) {
         sys.Write(s.file, buffer, n);
         sys.Cut(s.file, n);
         sys.Sync(s.file);
-        sys.Close(s.file);
+        // The new content is on the disk now: a failed close changes nothing of it, and the save
+        // is not reported as failed.
+        try {
+            sys.Close(s.file);
+        } catch (const std::system_error&) {
+        }
         return;
     }
     sys.Write(s.file, buffer, n);

@@ -144,8 +144,10 @@ TEST_P(SaveCalls, AnyOneCallFailingLeavesTheOldContentOrTheNewAndSaysWhy) {
                             EXPECT_EQ(now, saved.old);
                         }
                     }
-                    // An unnamed temporary that cannot be named is written again under a name.
-                    if (clean[at - 1] == "Link") {
+                    // An unnamed temporary that cannot be named is written again under a name;
+                    // a file written in place and synced is saved, however its close goes.
+                    if (clean[at - 1] == "Link" ||
+                        (clean[at - 1] == "Close" && GetParam() == Way::InPlace)) {
                         EXPECT_EQ(message, "");
                     }
                     if (withOld || message.empty()) {
