@@ -8,6 +8,9 @@
 #include "storage/raw_file.h"
 #include "storage/stats_file.h"
 #include "storage_testing.h"
+#ifdef _WIN32
+#include "storage/renames_win32.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -185,7 +188,16 @@ TEST_P(SaveCalls, AnotherSaveBetweenAnyTwoCallsLeavesOneWholeContent) {
             fake.beforeAt = at;
             fake.before = [&] {
                 raw::seams.system = nullptr;
+#ifdef _WIN32
+                // The other save waits out this one's open file, which the test holds still:
+                // without the pauses between its attempts.
+                struct NoPause : raw::WindowsRenames {
+                    void Pause() override {}
+                } quick;
+                raw::seams.renames = &quick;
+#endif
                 WriteFleetFile("x.btl", theirs);
+                raw::seams.renames = nullptr;
                 raw::seams.system = &fake;
             };
             message = testing::MessageOf([&] { WriteFleetFile("x.btl", mine); });
