@@ -31,3 +31,8 @@ trap '"${wine_run[@]}" --stop' EXIT
 "${wine_run[@]}" --start
 cmake --build --preset mingw-ui
 ctest --preset mingw-ui
+# The storage tests once more as an ordinary user, whom permissions stop as they stop a player
+# (Wine run as root lets every file through); about 35 s.
+if [ "$(id -u)" = 0 ]; then
+    "$root/scripts/wine-as-user.sh" build/mingw-ui/tests/storage_tests.exe
+fi
