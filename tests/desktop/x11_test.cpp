@@ -47,7 +47,9 @@ TEST(X11, OneFixedSizeAndMotifHintsOfferingMinimiseAndCloseButNoMaximise) {
             .match(out);
     ASSERT_TRUE(hints.hasMatch()) << out.toStdString();
     const auto number = [&](int i) { return hints.captured(i).toUInt(nullptr, 0); };
-    const unsigned flags = number(1), functions = number(2), decorations = number(3);
+    const unsigned flags = number(1);
+    const unsigned functions = number(2);
+    const unsigned decorations = number(3);
     ASSERT_TRUE(flags & 1u) << "functions given";
     ASSERT_TRUE(flags & 2u) << "decorations given";
     // Bit 0 of each would mean "all but the ones listed".
