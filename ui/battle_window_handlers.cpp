@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,7 +78,9 @@ void TfmBattle::ShowWinner(const QString& text) {
     // and is active again also where no window manager hands activation back after the box.
     activateWindow();
     setFocus();
-    announcer_->Say(Describe(TStage::GameOver));
+    // The winner again: a screen reader may have read only the box's button, when the box took
+    // the focus before the window was active (a game played with the mouse).
+    announcer_->Say(text + QStringLiteral(". ") + Describe(TStage::GameOver));
 }
 
 // The first-activation work runs as the window is first shown, before its first frame: the
@@ -132,6 +135,7 @@ void TfmBattle::FormActivate() {
 
 void TfmBattle::N2Click() {
     Handle([this] { NewGame(); });
+    cbF->setFocus(); // the settings come first
 }
 
 void TfmBattle::NewGame() {
@@ -149,6 +153,8 @@ void TfmBattle::ClearForNewGame() {
     cField->show();
     cField->setEnabled(false);
     announcer_->Heard(SetUpNewGameBoards());
+    myField->ResetFocusCell();
+    cField->ResetFocusCell();
     pnMes->hide();
     pnSet->show();
 }
@@ -176,11 +182,17 @@ void TfmBattle::bbOkSetClick() {
             Panel3->hide();
             cField->setEnabled(true);
             myField->setEnabled(true);
+            // The field the player shoots at; before the battle's message, which a screen
+            // reader would cut off when the focus moved after it.
+            cField->setFocus(Qt::TabFocusReason);
             announcer_->Heard(BeginBattle());
         }
     });
-    if (game.needPlacement && !pnSet->isVisible())
+    // The placement is played on the own field.
+    if (game.needPlacement && !pnSet->isVisible()) {
+        myField->setFocus(Qt::TabFocusReason);
         announcer_->Say(Describe(TStage::PlacementOpened));
+    }
 }
 
 void TfmBattle::myFieldMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
@@ -219,6 +231,8 @@ void TfmBattle::AutoClick() {
         bbOK->setEnabled(true);
         announcer_->Heard(outcome);
     });
+    if (bbOK->isEnabled())
+        bbOK->setFocus(Qt::TabFocusReason); // what comes next
 }
 
 void TfmBattle::bbOKClick() {
@@ -233,6 +247,8 @@ void TfmBattle::bbOKClick() {
             lbMes->setText(QStringLiteral("Ваш ход!"));
             lbMes->adjustSize();
         }
+        // The field the player shoots at, before the battle's message (see bbOkSetClick).
+        cField->setFocus(Qt::TabFocusReason);
         bbOK->hide();
         Auto->hide();
         announcer_->Heard(BeginBattle());
@@ -257,7 +273,8 @@ void TfmBattle::cFieldMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int
 }
 
 void TfmBattle::N3Click() {
-    Handle([this] {
+    QString loaded;
+    Handle([&] {
         game.needPlacement = false;
         const std::optional<QString> path = dialogs_.OpenFile();
         if (path) {
@@ -265,7 +282,16 @@ void TfmBattle::N3Click() {
             ClearForNewGame();
         }
         announcer_->Heard(LoadFleet(path ? &memo1_ : nullptr));
+        if (path)
+            loaded = QFileInfo(*path).fileName();
     });
+    if (loaded.isEmpty())
+        return;
+    // The settings come next, and the battle right after them.
+    cbF->setFocus(Qt::TabFocusReason);
+    announcer_->Say(QStringLiteral("Загружен флот из файла «%1». Настройте игру и нажмите «OK»: "
+                                   "бой начнётся сразу")
+                        .arg(loaded));
 }
 
 void TfmBattle::N6Click() {

@@ -38,6 +38,11 @@ public:
     // the last mouse press on the picture.
     int FocusRow() const { return focusRow_; }
     int FocusCol() const { return focusCol_; }
+    // Puts the focus cell back on А1, as in a new game, without telling it.
+    void ResetFocusCell() {
+        focusRow_ = focusCol_ = 0;
+        update();
+    }
     // Whether the focus cell is framed now.
     bool ShowsFocusFrame() const { return hasFocus() && keyboardInUse_; }
 

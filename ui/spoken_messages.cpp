@@ -72,7 +72,7 @@ private:
 TSpokenMessages::TSpokenMessages(QWidget* window) {
     auto* statusBar = new MessagePart(window, QAccessible::StatusBar, nullptr);
     auto* notification = new MessagePart(window, QAccessible::Notification, nullptr);
-    auto* label = new MessagePart(window, QAccessible::StaticText, &message_);
+    auto* label = new MessagePart(window, QAccessible::StaticText, &told_);
     statusBar_ = QAccessible::registerAccessibleInterface(statusBar);
     notification_ = QAccessible::registerAccessibleInterface(notification);
     label_ = QAccessible::registerAccessibleInterface(label);
@@ -90,6 +90,15 @@ void TSpokenMessages::Say(const QString& text) {
     message_ = text;
     if (!AccessibilityHeard())
         return;
+    // Told once the events already waiting have been handled: a handler that moved the focus
+    // has the new focus cell told after it returns (ui/controls.h), and a screen reader cuts
+    // off what it is saying when the focus moves. The message comes after that.
+    QMetaObject::invokeMethod(
+        &sender_, [this, text] { Tell(text); }, Qt::QueuedConnection);
+}
+
+void TSpokenMessages::Tell(const QString& text) {
+    told_ = text;
     QAccessibleInterface* label = Registered(label_);
     QAccessibleInterface* notification = Registered(notification_);
     if (!label || !notification)

@@ -6,6 +6,7 @@
 // its list of notifications. The label's text is the message, in Russian.
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class QWidget;
@@ -19,14 +20,19 @@ public:
     TSpokenMessages(const TSpokenMessages&) = delete;
     TSpokenMessages& operator=(const TSpokenMessages&) = delete;
 
-    // Makes the text the message and tells that the notification is showing. Nothing is sent
-    // while no one listens (ui/field_accessible.h).
+    // Makes the text the message and tells that the notification is showing, once the events
+    // waiting now have been handled. Nothing is sent while no one listens
+    // (ui/field_accessible.h).
     void Say(const QString& text);
     // The last message said, empty before the first.
     const QString& Last() const { return message_; }
 
 private:
+    void Tell(const QString& text);
+
     QString message_;
+    QString told_;           // the label's text: the message told last
+    QObject sender_;         // the queued telling dies with the messages
     unsigned statusBar_ = 0; // the accessible objects' ids
     unsigned notification_ = 0;
     unsigned label_ = 0;

@@ -155,6 +155,20 @@ class Player:
         self.speech.wait_braille(f"the message {text!r}", text)
         return text
 
+    def note_after_focus(self, key, pattern, *focus):
+        """Presses the key and waits for the message; before it, Orca read the new focus: an
+        utterance beginning with each of focus, in order."""
+        start = self.speech.mark
+        text = self.note(key, pattern)
+        before = self.speech.said[start:self.speech.mark - 1]
+        at = 0
+        for expected in focus:
+            while at < len(before) and not before[at].startswith(expected):
+                at += 1
+            check(at < len(before), f"after {key} Orca did not read {expected!r} before the "
+                                    f"message; it said {before!r}")
+        return text
+
     def key_cuts_and_repeat_says(self, message):
         """A key pressed at once after a message cuts it off; the repeat key says it again, whole,
         in speech and braille."""
@@ -411,10 +425,10 @@ def play(player, speech):
     # The settings: the computer moves first.
     speech.wait('the first focus, "Делать первый ход"', lambda u: "Делать первый ход" in u)
     player.press("space", '"not checked"', lambda u: u.startswith("not checked"))
-    player.note("Return", r"^Расставьте корабли")
+    # The placement is played on the own field: the focus goes there, at А1.
+    player.note_after_focus("Return", r"^Расставьте корабли", "Ваше поле", "А1, вода")
 
     # Placement by hand on the player's field, with the refusals and their reasons.
-    player.enter_field("shift+Tab", "Ваше поле", 0, 0, "вода")
     check(player.note("space", r"^Четырехпалубный") == "Четырехпалубный: А1–А4",
           "the four-deck ship was not told as А1–А4")
     player.note("space", r"^Нельзя: такие корабли кончились$")
@@ -438,19 +452,19 @@ def play(player, speech):
     player.tab_to("Заново")
     player.note("space", r"^Поле очищено")
     player.tab_to("Автоматическая расстановка")
-    player.note("space", r"^Корабли расставлены автоматически, можно нажать «Играть»$")
-    player.tab_to("Играть")
+    # The fleet stands: the focus goes on to "Играть".
+    player.note_after_focus("space", r"^Корабли расставлены автоматически, можно нажать «Играть»$",
+                            "Играть")
 
-    # The battle: the computer opens it, and the turn comes back.
-    opening = player.note("Return", r"^Бой начался")
+    # The battle: the computer opens it, and the turn comes back; the focus is on the computer's
+    # field, at А1, and the message comes after it.
+    opening = player.note_after_focus("Return", r"^Бой начался", "Поле компьютера", "А1, вода")
     m = re.fullmatch(r"Бой начался\. Компьютер: ([^.]*)\. Ваш ход\. (.*)", opening)
     check(m, f"the computer's opening was told as {opening!r}")
     shots = m.group(2).split("; ")
     check(summary_counts(m.group(1))[0] == len(shots), f"the opening was told as {opening!r}")
     first_shot = shots[0]
     shot_cell, shot_mark = first_shot.split(", ")
-    speech.wait('"Поле компьютера"', lambda u: u.startswith("Поле компьютера"))
-    speech.wait("the focus cell А1", lambda u: CELL.match(u) and u.endswith("А1, вода."))
 
     # The own field, disabled after the automatic placement, is read from the keyboard: the
     # computer's first shot reads there as it was told.
@@ -481,7 +495,8 @@ def play(player, speech):
     # The winner's box is read; once it is closed the focus is on the window, not a field.
     speech.wait("the winner's box", lambda u: "Победитель - " in u)
     speech.wait_braille("the winner's box", "Победитель - ")
-    player.note("Return", r"^Игра окончена")
+    # Once the box is closed, the winner again, then what comes next.
+    player.note("Return", r"^Победитель - .*\. Игра окончена")
     speech.wait("the window, active again", lambda u: u.startswith("Аквастрел frame"))
     # Tab finds nothing to read; Orca's "where am I" (keypad Enter) then tells the focus: the
     # window.
@@ -506,17 +521,15 @@ def play_in_russian(player, speech):
     """A short game under Orca in Russian: placement, the automatic fleet, the battle's start
     and one shot, each told in Russian and the cells shown in braille."""
     speech.wait('the first focus, "Делать первый ход"', lambda u: "Делать первый ход" in u)
-    player.note("Return", r"^Расставьте корабли")
-    player.enter_field("shift+Tab", "Ваше поле", 0, 0, "вода")
+    player.note_after_focus("Return", r"^Расставьте корабли", "Ваше поле", "А1, вода")
     player.cell("Right", 0, 1, "вода")
     check(player.note("space", r"^Четырехпалубный") == "Четырехпалубный: Б1–Б4",
           "the four-deck ship was not told as Б1–Б4")
     player.tab_to("Автоматическая расстановка")
-    player.note("space", r"^Корабли расставлены автоматически, можно нажать «Играть»$")
-    player.tab_to("Играть")
-    check(player.note("Return", r"^Бой начался") == "Бой начался. Ваш ход",
-          "the battle's start was not told")
-    speech.wait("the focus cell А1", lambda u: CELL.match(u) and u.endswith("А1, вода."))
+    player.note_after_focus("space", r"^Корабли расставлены автоматически, можно нажать «Играть»$",
+                            "Играть")
+    check(player.note_after_focus("Return", r"^Бой начался", "Поле компьютера", "А1, вода")
+          == "Бой начался. Ваш ход", "the battle's start was not told")
     shot = player.note("space", r"^А1, (мимо|ранен|убит)")
     player.key_cuts_and_repeat_says(shot)
     in_russian(speech)

@@ -35,6 +35,12 @@ status=0
 timeout -k 5 240 "${namespace[@]}" -- dbus-run-session -- \
     /usr/bin/python3 "$here/orca_game.py" "$game" "$work" "$language" >"$work/play.log" 2>&1 || status=$?
 cat "$work/play.log"
+# AQUASTREL_ORCA_LOGS=DIR keeps Orca's debug log and the game's output there, for a look at what
+# a passing run said as well.
+if [ -n "${AQUASTREL_ORCA_LOGS:-}" ]; then
+    mkdir -p "$AQUASTREL_ORCA_LOGS"
+    cp "$work"/*.log "$AQUASTREL_ORCA_LOGS"/ 2>/dev/null || true
+fi
 if [ "$status" -ne 0 ]; then
     echo "--- the end of Orca's debug log" >&2
     tail -n 60 "$work/orca-debug.log" >&2 || true

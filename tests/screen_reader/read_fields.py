@@ -138,8 +138,12 @@ def main():
     attributes, start, end = mine.getChildAtIndex(0).queryText().getAttributes(0)
     assert "language:ru-RU" in attributes and (start, end) == (0, len("А1, вода")), attributes
 
+    # The focus goes where the game goes on: the own field at А1 for the placement, "Играть"
+    # once the fleet stands, the computer's field for the battle.
     press(app, "OK")
+    wait_for("the focus on the own field", lambda: last_focus() == ("Ваше поле", "А1"))
     press(app, "Автоматическая расстановка")
+    wait_for('the focus on "Играть"', lambda: last_focus() and last_focus()[1] == "Играть")
     press(app, "Играть")
     wait_for('"Ваш ход!"', lambda: find(app, pyatspi.ROLE_LABEL, "Ваш ход!"))
     wait_for("the computer's field to open", lambda: showing_and_enabled(theirs))
@@ -149,8 +153,7 @@ def main():
     fleet = read_table(mine)
     assert sum(mark == "корабль" for mark in fleet.values()) == 20, fleet
 
-    # The focus on the computer's field lands on its focus cell, А1 the first time.
-    theirs.queryComponent().grabFocus()
+    # "Играть" took the focus to the computer's field, on its focus cell, А1 the first time.
     wait_for("the focus on А1", lambda: last_focus() == ("Поле компьютера", "А1"))
 
     # The shot: Space fires at А1, and the bus tells that the cell's name changed.

@@ -47,7 +47,7 @@ TEST_F(AnnouncementsTest, PlacementTellsEachShipOrWhyItWasRefused) {
         SCOPED_TRACE(press.told);
         Click(press.size);
         Click(press.horizontal ? w.rbG : w.rbV);
-        heard.said.clear();
+        heard.Said().clear();
         PressMyField(CellCentreX(press.col), CellCentreY(press.row));
         EXPECT_EQ(heard.Last(), press.told);
     };
@@ -55,7 +55,7 @@ TEST_F(AnnouncementsTest, PlacementTellsEachShipOrWhyItWasRefused) {
         pressAndHear(press);
     // A press off the picture changes nothing and says nothing.
     PressMyField(-3, 5);
-    EXPECT_TRUE(heard.said.empty());
+    EXPECT_TRUE(heard.Said().empty());
 
     // The rest of the fleet; the tenth ship also tells that the battle can begin.
     const Press rest[] = {
@@ -133,7 +133,7 @@ TEST_F(AnnouncementsTest, EveryShotIsToldInOrderAndTheTurnComesBack) {
     ComputerShots computer;
     Heard heard;
     StartBattle(/*playerFirst=*/false);
-    heard.said.clear(); // the placement's messages
+    heard.Said().clear(); // the placement's messages
     // The battle's start is told with the computer's opening turn.
     ASSERT_FALSE(computer.shots.empty());
     // The computer's turn: its summary (DescribeTest has its words), the turn, then each shot.
@@ -180,8 +180,10 @@ TEST_F(AnnouncementsTest, EveryShotIsToldInOrderAndTheTurnComesBack) {
     ASSERT_TRUE(over);
     // The last shot was told before the winner's box; after it the window has the focus.
     ASSERT_EQ(dialogs.messages.size(), 1u);
-    ASSERT_EQ(heard.said.size(), 2u);
-    EXPECT_EQ(heard.said.back(), "Игра окончена. Новая игра — в меню «Игра»");
+    ASSERT_EQ(heard.Said().size(), 2u);
+    // Once the box is closed the winner is told again, for whom the box said only its button.
+    EXPECT_EQ(heard.Said().back(),
+              dialogs.messages[0].toStdString() + ". Игра окончена. Новая игра — в меню «Игра»");
     EXPECT_EQ(QApplication::focusWidget(), window.get());
 }
 
@@ -189,7 +191,7 @@ TEST_F(AnnouncementsTest, EveryShotIsToldInOrderAndTheTurnComesBack) {
 TEST_F(AnnouncementsTest, TheRepeatKeySaysTheLastMessageAgainFromAnywhere) {
     Heard heard;
     Key(*window, TfmBattle::RepeatKey); // nothing said yet: nothing to repeat
-    EXPECT_TRUE(heard.said.empty());
+    EXPECT_TRUE(heard.Said().empty());
     ConfirmSettings();
     const std::string placing = heard.Last();
     for (QWidget* focus : std::initializer_list<QWidget*>{window->rb4, window->myField, window->rbG,
@@ -204,7 +206,7 @@ TEST_F(AnnouncementsTest, TheRepeatKeySaysTheLastMessageAgainFromAnywhere) {
     const TCell water = CellsHolding(game.cShips, 0).front();
     window->cField->setFocus();
     MoveTo(*window, *window->cField, water.row, water.col);
-    heard.said.clear();
+    heard.Said().clear();
     Key(*window, Qt::Key_Space);
     const std::string turn = heard.Last();
     Key(*window, Qt::Key_Right); // a key at once, as a player goes on
@@ -224,12 +226,12 @@ TEST_F(AnnouncementsTest, ABadFleetFileLoadsNothingAndSaysNothing) {
     dialogs.openAnswers.push_back(Scratch("bad.btl"));
     window->N3->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_TRUE(heard.said.empty()) << ::testing::PrintToString(heard.said);
+    EXPECT_TRUE(heard.Said().empty()) << ::testing::PrintToString(heard.Said());
     // A file that cannot be opened fails before the new game: nothing is said either.
     dialogs.openAnswers.push_back(Scratch("missing.btl"));
     window->N3->trigger();
     ASSERT_EQ(dialogs.errors.size(), 2u);
-    EXPECT_TRUE(heard.said.empty()) << ::testing::PrintToString(heard.said);
+    EXPECT_TRUE(heard.Said().empty()) << ::testing::PrintToString(heard.Said());
 }
 
 // Each outcome in, its sentence out, exactly as the player hears it.

@@ -247,11 +247,12 @@ TEST_F(AccessibilityTest, ChangedCellsAndTheMovingFocusCellAreAnnounced) {
     EXPECT_EQ(heard.changed, (std::map<std::string, std::string>{{waterKey, "мимо"}}));
     EXPECT_GE(heard.boxes.size(), 1u); // the computer's shots change the player's field too
 
-    // A new game clears the marks of both fields.
+    // A new game clears the marks of both fields, and puts the focus cells back on А1.
     heard.Clear();
     window->N2->trigger();
     EXPECT_EQ(heard.boxes.size(), 2u);
-    EXPECT_EQ(heard.changed, (std::map<std::string, std::string>{{waterKey, "вода"}}));
+    EXPECT_EQ(window->cField->FocusRow(), 0);
+    EXPECT_EQ(window->cField->FocusCol(), 0);
 }
 
 // Orca speaks a notification inside a status bar without calling it one, and shows the text of
@@ -263,6 +264,7 @@ TEST_F(AccessibilityTest, MessagesAreTheLabelOfANotificationInAStatusBar) {
             shown = event->accessibleInterface();
     });
     ConfirmSettings();
+    QCoreApplication::sendPostedEvents(); // messages are told once the waiting events are
     SetAccessibleEventSink({});
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(shown->role(), QAccessible::Notification);

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Where the keyboard's focus goes as the game moves on, and how the arrows walk a choice of
 // radio buttons: every choice alike, on every arrow.
+#include "tests/ui/heard.h"
 #include "tests/ui/keyboard_testing.h"
 #include "tests/ui/window_fixture.h"
 
+#include <QAction>
 #include <QApplication>
+
+#include <fstream>
 
 namespace aquastrel::testing {
 namespace {
@@ -45,6 +49,57 @@ TEST_F(FocusStepsTest, EveryArrowWalksEveryChoiceAndChecksWhereItLands) {
     Key(w, Qt::Key_Down);
     EXPECT_EQ(QApplication::focusWidget(), w.rb2);
     EXPECT_TRUE(w.rb2->isChecked());
+}
+
+// Each step leaves the focus where the next one is played, and a control that is not shown is
+// never a Tab stop.
+TEST_F(FocusStepsTest, TheFocusGoesWhereTheGameGoesOn) {
+    const auto focus = [] { return QApplication::focusWidget(); };
+    const auto noHiddenTabStop = [this, focus] {
+        for (int i = 0; i < 30; ++i) {
+            Key(*window, Qt::Key_Tab);
+            ASSERT_TRUE(focus()->isVisible()) << focus()->objectName().toStdString();
+        }
+    };
+    ConfirmSettings();
+    EXPECT_EQ(focus(), window->myField);
+    Click(window->Auto);
+    EXPECT_EQ(focus(), window->bbOK);
+    window->bbOK->setFocus();
+    Key(*window, Qt::Key_Return);
+    EXPECT_EQ(focus(), window->cField);
+    MoveTo(*window, *window->cField, 4, 5);
+    noHiddenTabStop();
+
+    // A new game: the settings first, then the own field at А1.
+    window->N2->trigger();
+    EXPECT_EQ(focus(), window->cbF);
+    noHiddenTabStop();
+    Click(window->bbOkSet);
+    EXPECT_EQ(focus(), window->myField);
+    EXPECT_EQ(window->myField->FocusRow(), 0);
+    EXPECT_EQ(window->myField->FocusCol(), 0);
+
+    // A fleet loaded: the settings, told what was loaded; then the battle on the computer's field.
+    {
+        std::ofstream file(Scratch("flotilla.btl").toStdString(), std::ios::binary);
+        for (int row = 0; row < FieldSize; ++row) {
+            file << "=";
+            for (int col = 0; col < FieldSize; ++col)
+                file << (row == 0 && col < 4 ? 4 : 0) << " ";
+            file << "\r\n";
+        }
+    }
+    Heard heard;
+    window->rb2->setFocus(); // a control the loaded game hides under the settings
+    dialogs.openAnswers.push_back(Scratch("flotilla.btl"));
+    window->N3->trigger();
+    EXPECT_EQ(focus(), window->cbF);
+    EXPECT_EQ(heard.Last(), "Загружен флот из файла «flotilla.btl». Настройте игру и нажмите "
+                            "«OK»: бой начнётся сразу");
+    noHiddenTabStop();
+    Click(window->bbOkSet);
+    EXPECT_EQ(focus(), window->cField);
 }
 
 } // namespace

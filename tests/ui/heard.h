@@ -5,6 +5,7 @@
 #include "ui/field_accessible.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -37,8 +38,14 @@ public:
         SetAccessibleEventSink({});
         recording_ = nullptr;
     }
+    // The messages told so far: they are told once the events waiting have been handled.
+    std::vector<std::string>& Said() {
+        QCoreApplication::sendPostedEvents();
+        return said;
+    }
     // The one message said since the last call; fails when there was none or several.
     std::string Last() {
+        QCoreApplication::sendPostedEvents();
         EXPECT_EQ(said.size(), 1u) << ::testing::PrintToString(said);
         std::string last = said.empty() ? "(nothing)" : said.back();
         said.clear();
