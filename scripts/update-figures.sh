@@ -249,20 +249,30 @@ bench_block() {
             printf "| %s | %.1f | %g | %d | %d |\n", who, $(NF - 3), $(NF - 2), $(NF - 1), $NF
         }'
     echo
-    echo "Start-up to the first painted frame (\`bench/startup/measure.sh\`, 200 pairs a platform;"
-    echo "medians, the ratio's quartiles in brackets):"
+    echo "Start-up to the first complete frame, both fields painted (\`bench/startup/measure.sh\`,"
+    echo "200 pairs a platform; medians, the ratio's quartiles in brackets), and the peak resident"
+    echo "memory up to that frame:"
     echo
-    echo "| platform | game | bare main window | ratio |"
-    echo "|---|---|---|---|"
+    echo "| platform | game | bare main window | ratio | game's memory | bare's | ratio |"
+    echo "|---|---|---|---|---|---|---|"
     "$root/bench/startup/measure.sh" 2>/dev/null | awk '
         /^== / { platform = $2 }
-        $1 == "program" { game = $3 }
-        $1 == "baseline" { bare = $3 }
-        $1 == "ratio" {
-            low = $5; high = $7
-            gsub(/[^0-9.]/, "", low); gsub(/[^0-9.]/, "", high)
-            printf "| %s | %s ms | %s ms | %s (%s–%s) |\n", platform, game, bare, $3, low, high
-        }'
+        $1 == "time_ms" { time = sprintf("%s ms | %s ms | %s %s", $3, $5, $7, $8) }
+        $1 == "peak_rss_kib" {
+            printf "| %s | %s | %d KiB | %d KiB | %s %s |\n", platform, time, $3, $5, $7, $8
+        }' | sed -e 's/(\([0-9.]*\)-\([0-9.]*\))/(\1–\2)/g'
+    echo
+    echo "A click on the computer's field against the same repaint of the two fields on a bare"
+    echo "window (\`bench/click/measure.sh\`, 40 processes of 304 paired clicks; the medians over the"
+    echo "processes of each one's median, quartiles in brackets):"
+    echo
+    echo "| platform | click | bare repaint | ratio |"
+    echo "|---|---|---|---|"
+    "$root/bench/click/measure.sh" 2>/dev/null | awk '
+        /^== / { platform = substr($0, 4) }
+        $1 == "processes" {
+            printf "| %s | %s %s µs | %s %s µs | %s %s |\n", platform, $5, $6, $10, $11, $14, $15
+        }' | sed -e 's/(\([0-9.]*\)-\([0-9.]*\))/(\1–\2)/g'
 }
 if [ "$mode" = bench ]; then
     "$root/scripts/setup.sh"

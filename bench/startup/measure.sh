@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of the game against a bare Qt main window of the same size with the game's menu bar,
-# from launch to the first painted frame, timed pair by pair on Qt's offscreen platform and
-# under a virtual X server.
+# from launch to the first complete frame (both fields painted with their pictures), timed pair
+# by pair on Qt's offscreen platform and under a virtual X server, with the peak resident memory
+# of each process up to that frame.
 #   bench/startup/measure.sh [ROUNDS]    (default 200 pairs per platform, after 10 warm-up pairs)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -23,7 +24,9 @@ cleanup() {
 trap cleanup EXIT
 cd "$work"
 
-pairs() { "$bin/run_pairs" "$rounds" 10 "$bin/startup_game_probe" "$bin/startup_bare_probe"; }
+pairs() {
+    timeout -k 5 1200 "$bin/run_pairs" "$rounds" 10 "$bin/startup_game_probe" "$bin/startup_bare_probe"
+}
 
 echo "== offscreen (game against bare main window)"
 QT_QPA_PLATFORM=offscreen pairs
