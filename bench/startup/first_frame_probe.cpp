@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -47,6 +48,9 @@ private:
                 image && image->isVisible() && !drawn_.contains(image))
                 return;
         QGuiApplication::sync();
+        // For a breakdown of the memory at this frame, by mapping.
+        if (const char* path = std::getenv("AQUASTREL_PROBE_SMAPS"))
+            std::ofstream(path) << std::ifstream("/proc/self/smaps").rdbuf();
         std::_Exit(0);
     }
 
