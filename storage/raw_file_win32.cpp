@@ -240,11 +240,35 @@ File::Handle HandleOf(HANDLE native) {
 // from another copy of the game can replace it.
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// The errors another copy of the game causes while it holds the file for a moment.
+bool Busy(DWORD err) {
+    return err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION ||
+           err == ERROR_LOCK_VIOLATION;
+}
+
+// How often, and how far apart, a rename another program stops (while it has the file open) is
+// tried: about a second in all. Measured under Wine with two copies saving and a third reading
+// all the time, half the saves needed 5 attempts or fewer and the slowest 90.
+constexpr int BusyAttempts = 1000;
+constexpr DWORD BusyPauseMs = 1;
+
 // Opens an existing file and keeps it only when it is a plain file on a disk: not a console, a
 // pipe, a device or a folder, whatever name led there.
+// A program that holds the file without sharing it (another program reading it, a scanner) is
+// waited for, as long as a rename is.
 File OpenRegular(const std::wstring& full, DWORD access) {
-    const HANDLE native = ::CreateFileW(full.c_str(), access, ShareAll, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE native = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < BusyAttempts; ++attempt) {
+        if (attempt > 0)
+            ::Sleep(BusyPauseMs);
+        native = ::CreateFileW(full.c_str(), access, ShareAll, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (native != INVALID_HANDLE_VALUE)
+            break;
+        const DWORD err = ::GetLastError();
+        if (err != ERROR_SHARING_VIOLATION && err != ERROR_LOCK_VIOLATION)
+            Fail(err);
+    }
     if (native == INVALID_HANDLE_VALUE)
         FailWithLastError();
     File file(HandleOf(native));
@@ -358,18 +382,6 @@ void File::Close() {
 }
 
 namespace {
-
-// The errors another copy of the game causes while it holds the file for a moment.
-bool Busy(DWORD err) {
-    return err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION ||
-           err == ERROR_LOCK_VIOLATION;
-}
-
-// How often, and how far apart, a rename another program stops (while it has the file open) is
-// tried: about a second in all. Measured under Wine with two copies saving and a third reading
-// all the time, half the saves needed 5 attempts or fewer and the slowest 90.
-constexpr int BusyAttempts = 1000;
-constexpr DWORD BusyPauseMs = 1;
 
 WindowsRenames& Renames() {
     static WindowsRenames native;

@@ -99,24 +99,35 @@ TEST_F(StorageTest, TwoCopiesSavingAtOnceNeverFailNorLoseTheFile) {
     ::SetEnvironmentVariableW(L"AQUASTREL_TEST_COPY", nullptr);
     ::SetEnvironmentVariableW(FolderVariable, nullptr);
 
-    // The third copy reads as a starting copy does, all along.
+    // A third program reads the file all along, as most programs open a file: sharing reading
+    // and writing, not deleting (Qt's QFile, for one), so that no rename can replace it while
+    // it is open.
     int reads = 0;
     int missing = 0;
     int torn = 0;
     int failed = 0;
+    const std::set<std::string> images = {Image(Own(0)), Image(Own(1)), Image(Own(2))};
     const HANDLE both[] = {copies[0].hProcess, copies[1].hProcess};
     while (::WaitForMultipleObjects(2, both, TRUE, 0) == WAIT_TIMEOUT) {
         ++reads;
-        try {
-            ReadStatsFile();
-            if (game.shipStats == StatsGrid{})
+        const HANDLE file =
+            ::CreateFileW(L"f1.stt", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD err = ::GetLastError();
+            if (err == ERROR_FILE_NOT_FOUND)
                 ++missing;
-            else if (!IsOneOfTheImages(game.shipStats))
-                ++torn;
-        } catch (const GameError& e) {
-            if (++failed == 1)
-                ADD_FAILURE() << "a read failed: " << e.what();
+            else if (err != ERROR_SHARING_VIOLATION && ++failed == 1)
+                ADD_FAILURE() << "a read failed with Windows error " << err;
+            continue;
         }
+        std::string bytes(1000, '\0');
+        DWORD got = 0;
+        if (!::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr))
+            ++failed;
+        ::CloseHandle(file);
+        bytes.resize(got);
+        torn += images.count(bytes) == 0 ? 1 : 0;
     }
     for (const PROCESS_INFORMATION& child : copies) {
         DWORD status = 1;
