@@ -42,7 +42,10 @@ chmod 755 "$work" # apt reads the package as its own unprivileged user
 cleanup() {
     if [ -n "${game:-}" ]; then kill "$game" 2>/dev/null || true; fi
     if [ -n "${xvfb:-}" ]; then kill "$xvfb" 2>/dev/null || true; fi
-    [ -n "${fresh:-}" ] && mountpoint -q "$fresh/proc" && umount "$fresh/proc"
+    if [ -n "${fresh:-}" ]; then
+        mountpoint -q "$fresh/dev/pts" && umount "$fresh/dev/pts"
+        mountpoint -q "$fresh/proc" && umount "$fresh/proc"
+    fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -185,10 +188,13 @@ for p in $("$root/scripts/setup.sh" --list --game); do
         missing+=("$p")
 done
 line="  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+# Runs setup.sh as that user, without a terminal, or with "at a terminal" on one of its own
+# (script(1)), where sudo may ask; says what is being tried (1) and what it must say (2).
 setup_as_player() {
-    local status=0
+    local status=0 command=(/tmp/project/scripts/setup.sh --game)
+    [[ "$1" == *"at a terminal"* ]] && command=(script -qec "${command[*]}" /dev/null)
     setsid chroot --userspec=player:player "$fresh" env -i PATH=/usr/bin:/bin HOME=/home/player \
-        /tmp/project/scripts/setup.sh --game </dev/null >"$work/setup.out" 2>&1 || status=$?
+        "${command[@]}" </dev/null 2>&1 | tr -d '\r' >"$work/setup.out" || status=${PIPESTATUS[0]}
     [ "$status" -eq 2 ] || fail "setup.sh $1 ended with status $status: $(cat "$work/setup.out")"
     grep -qF "$2" "$work/setup.out" || fail "setup.sh $1 did not say \"$2\": $(cat "$work/setup.out")"
     [ "$(tail -n1 "$work/setup.out")" = "$line" ] ||
@@ -198,6 +204,9 @@ setup_as_player "without sudo" "Neither root nor sudo is available."
 in_fresh "$fresh" apt-get install -y -qq --no-install-recommends sudo >"$work/sudo.log" 2>&1 ||
     fail "apt-get install sudo in the fresh root: $(tail -n 20 "$work/sudo.log")"
 setup_as_player "as no sudoer" "sudo cannot be used here without a password"
+mount -t devpts -o newinstance,ptmxmode=0666 devpts "$fresh/dev/pts"
+setup_as_player "as no sudoer at a terminal" "sudo cannot be used here by player"
+umount "$fresh/dev/pts"
 [ ! -e "$fresh/tmp/project/build" ] || fail "setup.sh recorded packages it did not install"
 
 step "apt-get install in the fresh root"

@@ -39,6 +39,7 @@ in_fresh() {
 }
 
 drop_fresh_root() {
-    mountpoint -q "$1/proc" && umount "$1/proc"
+    if mountpoint -q "$1/dev/pts"; then umount "$1/dev/pts"; fi
+    if mountpoint -q "$1/proc"; then umount "$1/proc"; fi
     rm -rf "$1"
 }
