@@ -283,7 +283,8 @@ TEST_F(AccessibilityTest, MessagesAreTheLabelOfANotificationInAStatusBar) {
     QAccessibleTextInterface* text = label->textInterface();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(0, -1).toStdString(), "Расставьте корабли на своём поле");
-    int from = -1, to = -1;
+    int from = -1;
+    int to = -1;
     EXPECT_EQ(text->attributes(3, &from, &to).toStdString(), "language:ru-RU;");
 }
 
