@@ -45,6 +45,8 @@ python3 "$here/check_exe.py" "$exe" "$version" "${pngs[@]}"
 start_xvfb "$scratch"
 export AQUASTREL_WINE_DISPLAY=$DISPLAY
 "${wine_run[@]}" --start
-(cd "$scratch/$name" && "${wine_run[@]}" "$exe" >"$scratch/game.log" 2>&1 &)
+# Started from its own folder, as a double-click starts it; ended with Wine at the end.
+(cd "$scratch/$name" && exec "${wine_run[@]}" "$exe" >"$scratch/game.log" 2>&1) &
+disown
 python3 "$here/settings_stage.py"
 echo "zip: $(basename "$zip_file") unpacks, and its game starts in the settings stage under Wine"
