@@ -57,9 +57,10 @@ class Speech:
             return
         self.offset += len(data)
         text = self.rest + self.decoder.decode(data)
-        # An utterance may span lines (a message box's text); keep what is not yet closed.
+        # An utterance may span lines (a message box's text); a braille line or a voice's line
+        # is one line, and its pattern reaches no further. Keep what is not yet closed.
         last = 0
-        for m in re.finditer(r"SPEECH OUTPUT: '(.*?)' ?\{|BRAILLE LINE:  '(.*)'\n"
+        for m in re.finditer(r"SPEECH OUTPUT: '(.*?)' ?\{|BRAILLE LINE:  '([^\n]*)'\n"
                              r"|SD rate [^\n]*language ([\w-]+)\n", text, re.S):
             if m.group(1) is not None:
                 self.said.append(m.group(1))
