@@ -403,9 +403,9 @@ DWORD MoveOver(const std::wstring& from, const std::wstring& to) {
 
 class WindowsSaveSystem final : public SaveSystem {
 public:
-    // Opened for deleting too: a program that holds the file without letting it be deleted
-    // stops the replacement here, before any temporary exists. A file one may write but not
-    // delete (its permissions say so) can still be written in place.
+    // Opened for writing (and reading its permissions), never for deleting: while a handle with
+    // the right to delete is open, every program that opens the file without sharing deletion,
+    // as most do, is refused. A program that holds the file so stops the rename instead.
     Target Open(const std::string& name) override {
         std::wstring full = FilePath(name);
         Target at;
@@ -421,7 +421,7 @@ public:
             }
             return true;
         };
-        if (!openOld(GENERIC_WRITE | DELETE | READ_CONTROL) && !openOld(GENERIC_WRITE))
+        if (!openOld(GENERIC_WRITE | READ_CONTROL) && !openOld(GENERIC_WRITE))
             Fail(ERROR_ACCESS_DENIED);
         if (at.old.IsOpen()) {
             // The file a link leads to.
@@ -534,6 +534,13 @@ public:
             return;
         if (!Busy(err) || ::GetFileAttributesW(to.c_str()) == INVALID_FILE_ATTRIBUTES)
             Fail(err);
+        // Only where the holder lets the file be deleted: elsewhere ReplaceFileW fails too, and
+        // may leave a file of its own behind (Wine's rf*.tmp).
+        const HANDLE probe = ::CreateFileW(to.c_str(), DELETE, ShareAll, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe == INVALID_HANDLE_VALUE)
+            FailWithLastError();
+        ::CloseHandle(probe);
         err = Renames().Replace(to, from);
         if (err == ERROR_UNABLE_TO_MOVE_REPLACEMENT || err == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
             err = MoveOver(from, to);

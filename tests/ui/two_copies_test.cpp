@@ -26,6 +26,7 @@ TEST(TwoCopies, SaveOneStatisticsFileWithoutAnErrorAndTheFileIsNeverLostOrTorn) 
     }
     int reads = 0;
     int missing = 0;
+    int held = 0;
     int torn = 0;
     bool seen = false;
     auto running = [&copies] {
@@ -38,8 +39,10 @@ TEST(TwoCopies, SaveOneStatisticsFileWithoutAnErrorAndTheFileIsNeverLostOrTorn) 
             seen = true;
             ++reads;
             torn += file.readAll().size() != 800 ? 1 : 0;
-        } else if (seen) {
+        } else if (seen && !QFile::exists(file.fileName())) {
             ++missing;
+        } else if (seen) {
+            ++held; // open elsewhere without sharing for a moment (Wine's rename checks so)
         }
         for (QProcess& copy : copies)
             copy.waitForFinished(1);
@@ -50,7 +53,8 @@ TEST(TwoCopies, SaveOneStatisticsFileWithoutAnErrorAndTheFileIsNeverLostOrTorn) 
     }
     EXPECT_TRUE(seen);
     EXPECT_GT(reads, 0);
-    EXPECT_EQ(missing, 0) << "f1.stt was gone at " << missing << " reads";
+    EXPECT_EQ(missing, 0) << "f1.stt was gone at " << missing << " reads (" << held
+                          << " more found it held)";
     EXPECT_EQ(torn, 0) << torn << " of " << reads << " reads found no whole f1.stt";
 }
 
