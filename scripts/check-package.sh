@@ -175,8 +175,8 @@ step "the download figures"
 "$root/scripts/update-figures.sh" --check-downloads "$fresh" || fail "the download figures are stale"
 
 step "setup.sh where sudo cannot be used"
-# As a user without sudo, then as one who is no sudoer, without a terminal: the reason, the
-# line to run as root and status 2, and nothing installed.
+# As a user without sudo, then as one who is no sudoer, without a terminal and at one: the
+# reason, the line to run as root and status 2, and nothing installed.
 mkdir -p "$fresh/tmp/project/scripts"
 cp "$root/scripts/setup.sh" "$fresh/tmp/project/scripts/"
 chmod -R a+rX "$fresh/tmp/project"
