@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 
+#include <filesystem>
 #include <fstream>
 
 namespace aquastrel::testing {
@@ -82,7 +83,11 @@ TEST_F(FocusStepsTest, TheFocusGoesWhereTheGameGoesOn) {
 
     // A fleet loaded: the settings, told what was loaded; then the battle on the computer's field.
     {
-        std::ofstream file(Scratch("flotilla.btl").toStdString(), std::ios::binary);
+        // Named in UTF-8 as such: a plain string is taken in the ANSI code page on Windows,
+        // and the scratch folder's name is Cyrillic.
+        const QByteArray name = Scratch("flotilla.btl").toUtf8();
+        std::ofstream file(std::filesystem::path(std::u8string(name.begin(), name.end())),
+                           std::ios::binary);
         for (int row = 0; row < FieldSize; ++row) {
             file << "=";
             for (int col = 0; col < FieldSize; ++col)
