@@ -62,7 +62,9 @@ public:
 
 private:
     [[noreturn]] static void Run(int saver, int rounds) {
-        ::alarm(60);
+        // As long as the test's own guard: the steady copy saves for the whole test, which takes
+        // over a minute under a sanitizer on a busy machine.
+        ::alarm(100);
         // An empty fleet adds nothing: every save writes the same image.
         game.shipStats = Own(saver);
         game.myShips = TBoard{};
