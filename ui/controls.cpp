@@ -48,6 +48,9 @@ TImage::TImage(const TFieldPicture& picture, QWidget* parent)
     , picture_(picture) {
     // Tab reaches the field; a mouse click leaves the focus where it was, as before.
     setFocusPolicy(Qt::TabFocus);
+    // The control paints every pixel it covers, so the panel behind it is not repainted with
+    // each change of its picture.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Once per application object.
     static QPointer<KeyboardWatch> watch;
     if (!watch) {
@@ -64,9 +67,11 @@ void TImage::SetKeyboardInUse(bool inUse) {
 }
 
 void TImage::paintEvent(QPaintEvent*) {
-    // Until its first pixel operation the picture does not exist and the frame shows through.
-    if (!picture_.IsCreated())
+    // Until its first pixel operation the picture does not exist: the panel's colour shows.
+    if (!picture_.IsCreated()) {
+        QPainter(this).fillRect(rect(), palette().window());
         return;
+    }
     const QImage image(picture_.Bits(), picture_.Width(), picture_.Height(),
                        picture_.BytesPerLine(), QImage::Format_RGB888);
     QPainter painter(this);
