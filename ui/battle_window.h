@@ -144,6 +144,8 @@ private:
     void ShowWinner(const QString& text);
 
     IDialogs& dialogs_;
+    // Lies over myField in a battle after an automatic placement, showing the same picture.
+    TImage* myFieldReview_ = nullptr;
     std::unique_ptr<TAnnouncer> announcer_;
     std::string memo1_;
     bool activated_ = false;

@@ -59,9 +59,13 @@ void TfmBattle::ShowError(const char* message) {
 
 void TfmBattle::RepaintFields() {
     // What the steps painted, and nothing else: the rest of each picture is as it is shown.
+    // The review lies over myField with the same picture; the image controls are opaque, so a
+    // repaint of myField alone would leave the review's old cells on the screen.
     const TPaintedCells& painted = announcer_->Painted();
-    for (const TCellBox& box : painted.my)
+    for (const TCellBox& box : painted.my) {
         myField->update(PixelsOf(box));
+        myFieldReview_->update(PixelsOf(box));
+    }
     for (const TCellBox& box : painted.c)
         cField->update(PixelsOf(box));
     announcer_->FieldsRepainted();

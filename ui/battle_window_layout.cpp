@@ -335,7 +335,7 @@ void TfmBattle::SetUpKeyboardAndNames() {
     rbV->setAccessibleName(QStringLiteral("Вертикально"));
     rbG->setAccessibleName(QStringLiteral("Горизонтально"));
     leNameLabel->setBuddy(leName);
-    AddFieldReview(myField, cField);
+    myFieldReview_ = AddFieldReview(myField, cField);
     KeepTabStops(pnSet, {{rb4, rb2, rb3, rb1}, {rbV, rbG}});
     for (const std::vector<QRadioButton*>& choice :
          {std::vector<QRadioButton*>{rbF, rbS}, {rb4, rb2, rb3, rb1}, {rbV, rbG}})

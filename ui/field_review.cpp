@@ -12,9 +12,6 @@ TImage* AddFieldReview(TImage* field, TImage* battleField) {
     review->setObjectName(field->objectName() + QStringLiteral("Review"));
     review->setGeometry(field->geometry());
     review->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // See-through for the toolkit, though it covers the field with the same picture: the window
-    // asks only the field to repaint its changed cells, and that repaint must reach the review.
-    review->setAttribute(Qt::WA_OpaquePaintEvent, false);
     review->setAccessibleName(field->accessibleName());
     review->OnFocusCell([review] { AnnounceFocusCell(review); });
     QWidget::setTabOrder(battleField, review);
