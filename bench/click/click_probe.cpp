@@ -113,11 +113,13 @@ private:
     QRegion computers_;
 };
 
-// Collects the regions painted on the game's two fields during one click.
+// Collects the regions painted on the game's two fields during one click. The review over the
+// player's field shows the same picture at the same place: what it paints is that field's.
 class PaintLog : public QObject {
 public:
-    PaintLog(const QWidget* mine, const QWidget* computers)
+    PaintLog(const QWidget* mine, const QWidget* review, const QWidget* computers)
         : mine_(mine)
+        , review_(review)
         , computers_(computers) {}
     void Clear() {
         mineRegion = {};
@@ -132,7 +134,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
             const QRegion& region = static_cast<QPaintEvent*>(event)->region();
-            if (watched == mine_)
+            if (watched == mine_ || watched == review_)
                 mineRegion += region;
             else if (watched == computers_)
                 computersRegion += region;
@@ -144,6 +146,7 @@ protected:
 
 private:
     const QWidget* mine_;
+    const QWidget* review_;
     const QWidget* computers_;
 };
 
@@ -208,7 +211,8 @@ int main(int argc, char* argv[]) {
         return 1;
     window.activateWindow();
     Settle();
-    PaintLog log(window.myField, window.cField);
+    PaintLog log(window.myField, window.findChild<QWidget*>(QStringLiteral("myFieldReview")),
+                 window.cField);
     app.installEventFilter(&log);
 
     std::vector<double> gameTimes;
