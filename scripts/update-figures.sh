@@ -282,7 +282,8 @@ if [ "$mode" = bench ]; then
     with_block "$tree/docs/measurements.md" bench "$work/bench-block" >"$work/new"
     cat "$work/new" >"$tree/docs/measurements.md"
     cat "$work/bench-block"
-    exit 0
+    # The package carries this document: its sizes are measured again below.
+    mode="write"
 fi
 # The tests that skip for an ordinary user, from CTest's log of a run as one, as the block
 # "skips": each with the reason it gives, variants of one test with the same reason together.
@@ -327,7 +328,8 @@ if [ "$mode" = skips ]; then
     with_block "$tree/docs/testing.md" skips "$work/skips-block" >"$work/new"
     cat "$work/new" >"$tree/docs/testing.md"
     cat "$work/skips-block"
-    exit 0
+    # The package carries this document: its sizes are measured again below.
+    mode="write"
 fi
 if [ "$mode" = check-text ]; then
     block README.md downloads "$figures" check
@@ -359,12 +361,19 @@ if [ -n "$measured" ]; then
     if grep -qE "^(play|test)_" "$measured"; then grep -E "^(play|test)_" "$measured" >"$work/downloads"; fi
 fi
 block README.md downloads "$work/downloads" write
-[ -n "$measured" ] || measure_build >"$work/build"
-{
-    echo "# SPDX-License-Identifier: GPL-3.0-or-later"
-    echo "# Written by scripts/update-figures.sh from what it measured; run it, do not edit."
-    cat "$work/build" "$work/downloads"
-} >"$work/figures"
-cp "$work/figures" "$figures"
-block docs/measurements.md measurements "$figures" write
+# The package carries the documents, but not the table of its own sizes: one measurement after
+# the README is written is final. Measured once more to make sure of it.
+for attempt in 1 2; do
+    [ -n "$measured" ] || measure_build >"$work/build"
+    {
+        echo "# SPDX-License-Identifier: GPL-3.0-or-later"
+        echo "# Written by scripts/update-figures.sh from what it measured; run it, do not edit."
+        cat "$work/build" "$work/downloads"
+    } >"$work/figures"
+    cmp -s "$work/figures" "$figures" && break
+    cp "$work/figures" "$figures"
+    block docs/measurements.md measurements "$figures" write
+    [ -z "$measured" ] || break
+    [ "$attempt" -eq 1 ] || fail "the package's sizes changed with the table of its own sizes"
+done
 cat "$figures"
