@@ -130,8 +130,8 @@ TEST(MessageBoxTest, TheTextMayBreakAfterEachSlashAndInsideLongRuns) {
         QString text;
         QString laid;
     } cases[] = {
-        {QStringLiteral("Cannot open file \"/home/игрок/флот.btl\". No such file."),
-         QStringLiteral("Cannot open file \"/|home/|игрок/|флот.btl\". No such file.")},
+        {QStringLiteral("Cannot open file \"/srv/игрок/флот.btl\". No such file."),
+         QStringLiteral("Cannot open file \"/|srv/|игрок/|флот.btl\". No such file.")},
         {x40 + x40 + QStringLiteral("xy"), x40 + QLatin1Char('|') + x40 + QStringLiteral("|xy")},
         {QString(39, QLatin1Char('x')) + QStringLiteral(" ") + x40,
          QString(39, QLatin1Char('x')) + QStringLiteral(" ") + x40},
