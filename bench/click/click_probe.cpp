@@ -9,6 +9,7 @@
 // frame. Prints the medians of the two in microseconds and their ratio.
 //   click_probe [CLICKS]   (default 304; games are set up again, untimed, as they end)
 #include "autoplay/counting_clock.h"
+#include "bench/bare_menus.h"
 #include "model/game.h"
 #include "ui/battle_window.h"
 #include "ui/controls.h"
@@ -71,15 +72,7 @@ private:
 class BareWindow : public QMainWindow {
 public:
     explicit BareWindow(const TfmBattle& game) {
-        setFont(aquastrel::WindowFont());
-        QMenu* gameMenu = menuBar()->addMenu(QStringLiteral("Игра"));
-        gameMenu->addAction(QStringLiteral("Новая игра"));
-        gameMenu->addAction(QStringLiteral("Загрузить игру"));
-        gameMenu->addSeparator();
-        gameMenu->addAction(QStringLiteral("Сохранить игру"));
-        gameMenu->addSeparator();
-        gameMenu->addAction(QStringLiteral("Выход"));
-        menuBar()->addMenu(QStringLiteral("Авторы"))->addAction(QStringLiteral("Информация"));
+        aquastrel::AddGameMenus(*this);
         auto* client = new QWidget(this);
         setCentralWidget(client);
         for (const aquastrel::TImage* field : {game.myField, game.cField}) {

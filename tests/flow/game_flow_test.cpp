@@ -7,6 +7,7 @@
 #include "flow/new_game.h"
 #include "model/game.h"
 #include "model/placement.h"
+#include "tests/model/board_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -29,15 +30,6 @@ int X(int col) {
 }
 int Y(int row) {
     return CellTop(row) + 10;
-}
-
-std::vector<TCell> CellsHolding(const TBoard& board, std::int32_t value) {
-    std::vector<TCell> cells;
-    for (int r = 0; r < FieldSize; ++r)
-        for (int c = 0; c < FieldSize; ++c)
-            if (board.at(r, c) == value)
-                cells.push_back({r, c});
-    return cells;
 }
 
 bool InBox(const TCellBox& box, int row, int col) {

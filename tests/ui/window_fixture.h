@@ -6,6 +6,7 @@
 #include "autoplay/counting_clock.h"
 #include "display/painting.h"
 #include "model/game.h"
+#include "tests/model/board_testing.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "ui/battle_window.h"
 
@@ -103,16 +104,6 @@ inline TColor CornerOf(const TFieldPicture& picture, int row, int col) {
 }
 inline TColor CentreOf(const TFieldPicture& picture, int row, int col) {
     return PixelAt(picture, 21 * col + 10, 21 * row + 10);
-}
-
-// The cells of the board holding the given value, row by row.
-inline std::vector<TCell> CellsHolding(const TBoard& board, int value) {
-    std::vector<TCell> cells;
-    for (int r = 0; r < FieldSize; ++r)
-        for (int c = 0; c < FieldSize; ++c)
-            if (board.at(r, c) == value)
-                cells.push_back({r, c});
-    return cells;
 }
 
 inline int ShipCells(const TBoard& board) {
