@@ -29,6 +29,8 @@ test_packages=(
     git clang-format
     # the shell scripts' linter
     shellcheck
+    # the Python scripts' linter (scripts/check-python.sh)
+    flake8
     # the screen-reader tests: a virtual X server, a D-Bus session and the accessibility bus,
     # and Orca with speech-dispatcher (its dummy module plays through libao's plugin), xdotool
     xvfb dbus at-spi2-core python3-pyatspi

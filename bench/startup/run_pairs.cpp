@@ -10,11 +10,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -38,7 +37,7 @@ double RunOnce(const char* program, double& kib) {
 // Nearest-rank percentile of a sorted, non-empty list.
 double Percentile(const std::vector<double>& sorted, double fraction) {
     const auto rank =
-        static_cast<std::size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+        static_cast<std::size_t>(std::lround(fraction * static_cast<double>(sorted.size() - 1)));
     return sorted[rank];
 }
 

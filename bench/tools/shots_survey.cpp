@@ -50,7 +50,7 @@ void Print(const char* what, const std::vector<int>& shots) {
 // Shots until every ship cell is hit when the 100 cells are fired at in a random order.
 std::vector<int> PlainRandomFire(int games) {
     std::mt19937 order(12345);
-    std::array<int, FieldSize * FieldSize> cells{};
+    std::array<int, std::size_t{FieldSize} * FieldSize> cells{};
     std::iota(cells.begin(), cells.end(), 0);
     std::vector<int> shots;
     game = Game{};

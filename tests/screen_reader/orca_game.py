@@ -325,11 +325,12 @@ class Battle:
             self.computer_turns += 1
             shots = computer.split("; ")
             for shot in shots:
-                check(re.fullmatch(rf"[А-К](?:10|[1-9]), (мимо|ранен|убит)", shot),
+                check(re.fullmatch(r"[А-К](?:10|[1-9]), (мимо|ранен|убит)", shot),
                       f"a computer's shot was told as {shot!r}")
             hits = sum(not s.endswith("мимо") for s in shots)
             self.computer_hits += hits
-            check(summary_counts(summary) == (len(shots), hits, sum(s.endswith("убит") for s in shots)),
+            sunk = sum(s.endswith("убит") for s in shots)
+            check(summary_counts(summary) == (len(shots), hits, sunk),
                   f"the summary {summary!r} does not count the shots {shots!r}")
             # The computer shoots until it misses, unless the game ends first.
             check(shots[-1].endswith("мимо") or self.computer_hits >= 20,
@@ -394,7 +395,8 @@ def place_the_rest(player, speech):
     def choose(size):
         player.key("Tab")
         for _ in range(5):
-            said = speech.wait("a ship's size", lambda u: (lambda m: m and m.group(1))(SIZE.match(u)))
+            said = speech.wait("a ship's size",
+                               lambda u: (lambda m: m and m.group(1))(SIZE.match(u)))
             state = speech.wait("its state", lambda u: u.endswith("radio button") and u)
             if said == size:
                 break

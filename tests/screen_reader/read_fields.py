@@ -18,7 +18,6 @@ MARKS = {"вода", "корабль", "ранен", "убит", "мимо"}
 KEYS = {"space": 0x20, "Right": 0xFF53}
 
 
-
 def out_of_time(*_):
     raise SystemExit("out of time: the reader stops")
 

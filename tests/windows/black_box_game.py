@@ -52,7 +52,8 @@ def capture(window):
     for y in range(height):
         line = pixels[y * bytes_per_line:y * bytes_per_line + 4 * width]
         if byte_order == 0:  # LSB first: B, G, R, unused
-            rgb = bytes(b for i in range(0, len(line), 4) for b in (line[i + 2], line[i + 1], line[i]))
+            rgb = bytes(b for i in range(0, len(line), 4)
+                        for b in (line[i + 2], line[i + 1], line[i]))
         else:
             rgb = bytes(b for i in range(0, len(line), 4) for b in line[i + 1:i + 4])
         rows.append(rgb)
@@ -90,7 +91,8 @@ class Game:
         _, _, rows = capture(self.window)
         out = []
         for left, top, w, h in (MY_FIELD, C_FIELD):
-            out.append(b"".join(rows[self.top + top + y][3 * left:3 * (left + w)] for y in range(h)))
+            out.append(b"".join(rows[self.top + top + y][3 * left:3 * (left + w)]
+                                for y in range(h)))
         return out
 
     def box(self):
@@ -121,7 +123,8 @@ def steps(strategy_2):
     yield "play", PLAY
     for r in range(10):
         for c in range(10):
-            yield "shot at row %d column %d" % (r, c), (C_FIELD[0] + 21 * c + 10, C_FIELD[1] + 21 * r + 10)
+            yield ("shot at row %d column %d" % (r, c),
+                   (C_FIELD[0] + 21 * c + 10, C_FIELD[1] + 21 * r + 10))
 
 
 def settle(game, want):
@@ -147,9 +150,12 @@ def play(game, strategy_2, expected=None):
         now = settle(game, want)
         if expected and now != want:
             if now[1] != want[1]:
-                raise AssertionError("after %s the box was %s" % (what, "open" if now[1] else "not open"))
-            wrong = [name for name, a, b in zip(("own field", "computer's field"), now[0], want[0]) if a != b]
-            raise AssertionError("after %s the %s differs from the Linux build's" % (what, " and ".join(wrong)))
+                raise AssertionError("after %s the box was %s"
+                                     % (what, "open" if now[1] else "not open"))
+            wrong = [name for name, a, b in zip(("own field", "computer's field"), now[0], want[0])
+                     if a != b]
+            raise AssertionError("after %s the %s differs from the Linux build's"
+                                 % (what, " and ".join(wrong)))
         frames.append((what, now))
         box = game.box()
         if box is not None:
@@ -157,7 +163,8 @@ def play(game, strategy_2, expected=None):
             want = expected[len(frames)][1] if expected else None
             now = settle(game, want)
             if expected and now != want:
-                raise AssertionError("after the winner's box the fields differ from the Linux build's")
+                raise AssertionError(
+                    "after the winner's box the fields differ from the Linux build's")
             frames.append(("the winner's box closed", now))
             return frames
     raise AssertionError("no box named a winner after every cell was shot")
@@ -166,7 +173,8 @@ def play(game, strategy_2, expected=None):
 def main():
     wine_run, prefix, windows_game, linux_game, scratch = sys.argv[1:6]
     linux_env = dict(os.environ, QT_QPA_PLATFORM="xcb")
-    wine_env = dict(os.environ, QT_QPA_PLATFORM="windows", AQUASTREL_WINE_DISPLAY=os.environ["DISPLAY"])
+    wine_env = dict(os.environ, QT_QPA_PLATFORM="windows",
+                    AQUASTREL_WINE_DISPLAY=os.environ["DISPLAY"])
     folders = {name: os.path.join(scratch, name) for name in ("linux", "windows")}
     for folder in folders.values():
         os.makedirs(folder, exist_ok=True)
@@ -196,7 +204,8 @@ def main():
                 reference = frames
                 linux_stats = stats(folders[build])
         if stats(folders["windows"]) != linux_stats:
-            raise AssertionError("game %d: the Windows build's f1.stt differs from the Linux build's" % round_number)
+            raise AssertionError(
+                "game %d: the Windows build's f1.stt differs from the Linux build's" % round_number)
         if len(linux_stats) != 800:
             raise AssertionError("f1.stt holds %d bytes" % len(linux_stats))
         print("game %d: every field pixel and f1.stt (800 bytes) the same" % round_number)

@@ -18,7 +18,8 @@ def main():
     optional = pe + 24
     subsystem = struct.unpack_from("<H", data, optional + 68)[0]
     if subsystem != 2:
-        sys.exit("subsystem %d: not a Windows GUI program (2), so a console window opens" % subsystem)
+        sys.exit("subsystem %d: not a Windows GUI program (2), so a console window opens"
+                 % subsystem)
     # The version strings, UTF-16 in the version resource: each key is followed by its value.
     expected = {"FileDescription": "Аквастрел", "ProductName": "Аквастрел",
                 "FileVersion": version, "ProductVersion": version,

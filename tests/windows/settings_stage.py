@@ -23,7 +23,8 @@ def main():
     top = height - CLIENT_HEIGHT
 
     def pixels(left, top_, w, h):
-        return [rows[top + top_ + y][3 * x:3 * x + 3] for y in range(h) for x in range(left, left + w)]
+        return [rows[top + top_ + y][3 * x:3 * x + 3]
+                for y in range(h) for x in range(left, left + w)]
 
     for name, (left, top_, w, h) in (("own", MY_FIELD), ("computer's", C_FIELD)):
         colours = set(pixels(left, top_, w, h))
