@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Qt for Windows when its cache lacks it
 # (scripts/build-qt-windows.sh), cross-builds the whole game and all its tests for 64-bit Windows
-# with mingw-w64 in build/mingw-ui, and runs every test under Wine with CTest. The Linux test
+# with mingw-w64 in build/mingw-ui, and runs every test under Wine with CTest, as many at once as
+# the machine has cores unless CTEST_PARALLEL_LEVEL says otherwise. The Linux test
 # build (build/dev) gives the icon renderer that draws the program's icon and the seeded game the
 # black-box game compares the Windows one with. Wine's prefix lives in the build folder and is
 # made once; Wine stays up for the whole run and is shut down at the end, so nothing is left
@@ -30,6 +31,7 @@ trap '"${wine_run[@]}" --stop' EXIT
 # The build runs each test program once to list its tests.
 "${wine_run[@]}" --start
 cmake --build --preset mingw-ui
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 ctest --preset mingw-ui
 # The storage tests once more as an ordinary user, whom permissions stop as they stop a player
 # (Wine run as root lets every file through); about 35 s.
