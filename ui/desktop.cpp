@@ -36,8 +36,9 @@ void PrepareForDesktop() {
 }
 
 void SetUpDesktop() {
+    // The window sets the program's default locale when it is made, in every program that makes
+    // it; the translations here are Russian whatever the default.
     const QLocale russian(QLocale::Russian, QLocale::Russia);
-    QLocale::setDefault(russian);
     // Asked last, after the toolkit's own translation below.
     QCoreApplication::installTranslator(new MissingQtTexts(QCoreApplication::instance()));
     auto* translator = new QTranslator(QCoreApplication::instance());

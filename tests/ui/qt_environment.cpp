@@ -1,5 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One QApplication for the whole test program, on the offscreen platform unless one is chosen.
+// One application object for a whole test program (the window's, the captions' and the desktop
+// tests), made as the game's main makes it (the desktop prepared first), on the platform the
+// suite chose: offscreen unless one is given.
+#include "ui/desktop.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -16,6 +20,7 @@ public:
         // Qt's messages in the test's output, also on Windows, where a program without a console
         // window would send them to the debugger.
         qputenv("QT_FORCE_STDERR_LOGGING", "1");
+        aquastrel::PrepareForDesktop();
         app_ = std::make_unique<QApplication>(argc_, argv_);
         QApplication::setApplicationName(QStringLiteral("Аквастрел"));
     }
@@ -23,7 +28,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[9] = "ui_tests";
+    char name_[16] = "aquastrel_tests";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
