@@ -18,16 +18,8 @@ processes=${1:-40}
 clicks=${2:-304}
 probe="$root/build/bench/bench/click/click_probe"
 
-# The game writes its statistics file into its working directory: run it in an empty one.
-work=$(mktemp -d)
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-cleanup() {
-    if [ -n "${xvfb:-}" ]; then kill "$xvfb" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
+# shellcheck source=bench/scratch.sh
+source "$root/bench/scratch.sh"
 
 # Runs the probe PROCESSES times and sums the lines up.
 runs() {

@@ -13,16 +13,8 @@ cmake -S "$root" --preset bench >/dev/null
 cmake --build "$root/build/bench" --target startup_game_probe startup_bare_probe run_pairs >/dev/null
 bin="$root/build/bench/bench/startup"
 
-# The game reads its statistics file from its working directory: run both in an empty one.
-work=$(mktemp -d)
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
-cleanup() {
-    if [ -n "${xvfb:-}" ]; then kill "$xvfb" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
+# shellcheck source=bench/scratch.sh
+source "$root/bench/scratch.sh"
 
 pairs() {
     timeout -k 5 1200 "$bin/run_pairs" "$rounds" 10 "$bin/startup_game_probe" "$bin/startup_bare_probe"
