@@ -3,6 +3,7 @@
 
 #include "model/errors.h"
 #include "storage/raw_file.h"
+#include "storage/save_system.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -140,9 +141,10 @@ void ReadFleetText(const std::string& text, TBoard& fleet) {
 
 std::string ReadFleetFile(const std::string& path) {
     try {
-        raw::File file = raw::File::OpenRead(path);
-        std::string bytes = file.ReadAtMost(FleetFileLimit);
-        file.Close();
+        raw::SaveSystem& sys = raw::CurrentSystem();
+        raw::File file = sys.OpenExisting(path, false);
+        std::string bytes = sys.ReadAtMost(file, FleetFileLimit);
+        sys.Close(file);
         return bytes;
     } catch (const std::system_error& e) {
         throw FileError("Cannot open file", path, e);

@@ -189,7 +189,7 @@ struct Replacement::State {
 };
 
 Replacement::Replacement(const std::string& name)
-    : state_(std::make_unique<State>(seams.system ? *seams.system : NativeSaveSystem())) {
+    : state_(std::make_unique<State>(CurrentSystem())) {
     State& s = *state_;
     s.at = s.sys.Open(name);
     s.replacing = s.at.old.IsOpen();
@@ -257,9 +257,11 @@ int InOutCode(int err) {
     switch (err) {
     case ENOENT:
         return 2;
+    // A path that leads nowhere, a link loop included.
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
+    case ELOOP:
         return 3;
     case EMFILE:
     case ENFILE:
@@ -268,6 +270,9 @@ int InOutCode(int err) {
     case EPERM:
     case EISDIR:
     case EROFS:
+    // A file in use, as Windows' sharing violation.
+    case EBUSY:
+    case ETXTBSY:
         return 5;
     case ENOSPC:
 #ifdef EDQUOT

@@ -33,7 +33,9 @@ public:
 // path \\server\share\... and a \\?\ path kept as such).
 std::string FullPathOf(const std::string& name);
 
-// True when the name leads (through links) to something that is not a directory.
+// True when the name leads (through links) to something that is not a directory; false when it
+// leads to a directory, or where the system answers that nothing has the name. Any other failure
+// to look raises: the file may well be there.
 bool IsFile(const std::string& name);
 
 // One write of file bytes: writes at least one of the n bytes and returns how many, or raises

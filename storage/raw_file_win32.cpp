@@ -321,14 +321,16 @@ std::string FullPathOf(const std::string& name) {
 }
 
 bool IsFile(const std::string& name) {
-    try {
-        const std::wstring full = LongPathForm(FullPath(Wide(name)));
-        const DWORD attributes = ::GetFileAttributesW(full.c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES &&
-               (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    } catch (const std::system_error&) {
+    const std::wstring full = LongPathForm(FullPath(Wide(name)));
+    const DWORD attributes = ::GetFileAttributesW(full.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    // Only the system's own "no such file" means that nothing has the name; a look that fails
+    // otherwise (access denied, a file another program holds, a device not ready) tells nothing.
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND)
         return false;
-    }
+    Fail(err);
 }
 
 // A file with the read-only attribute refuses the open for writing, to every user.
