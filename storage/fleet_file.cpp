@@ -144,7 +144,7 @@ std::string ReadFleetFile(const std::string& path) {
         raw::SaveSystem& sys = raw::CurrentSystem();
         raw::File file = sys.OpenExisting(path, false);
         std::string bytes = sys.ReadAtMost(file, FleetFileLimit);
-        sys.Close(file);
+        raw::CloseFile(sys, file);
         return bytes;
     } catch (const std::system_error& e) {
         throw FileError("Cannot open file", path, e);

@@ -118,6 +118,24 @@ bool Forbidden(const std::error_code& error) {
 // The count that makes each temporary name of this process new.
 unsigned temporaryCount = 0;
 
+bool Interrupted(const std::system_error& e) {
+    return e.code() == std::errc::interrupted;
+}
+
+// A step that a signal may interrupt before it is done (a sync, a rename), tried again; any
+// other failure, or one that keeps being interrupted, is raised.
+template <typename Step> void Uninterrupted(Step step) {
+    for (int attempt = 1;; ++attempt) {
+        try {
+            step();
+            return;
+        } catch (const std::system_error& e) {
+            if (!Interrupted(e) || attempt == 100)
+                throw;
+        }
+    }
+}
+
 } // namespace
 
 struct Replacement::State {
@@ -175,7 +193,7 @@ struct Replacement::State {
         if (replacing)
             sys.ApplyStatus(status, file);
         sys.Write(file, buffer, n);
-        sys.Sync(file);
+        Uninterrupted([&] { sys.Sync(file); });
     }
 
     SaveSystem& sys;
@@ -221,7 +239,7 @@ void Replacement::Commit(const void* buffer, std::size_t n) {
         // Overwriting before cutting needs no new room beyond the reserved.
         sys.Write(s.file, buffer, n);
         sys.Cut(s.file, n);
-        sys.Sync(s.file);
+        Uninterrupted([&] { sys.Sync(s.file); });
         // The new content is on the disk now: a failed close changes nothing of it, and the save
         // is not reported as failed.
         try {
@@ -231,7 +249,7 @@ void Replacement::Commit(const void* buffer, std::size_t n) {
         return;
     }
     sys.Write(s.file, buffer, n);
-    sys.Sync(s.file);
+    Uninterrupted([&] { sys.Sync(s.file); });
     // An unnamed temporary gets its name only now, complete; where that cannot be done, the
     // same again under a name.
     if (s.temporary.empty() &&
@@ -241,9 +259,9 @@ void Replacement::Commit(const void* buffer, std::size_t n) {
     }
     // Closed, and its close checked, before it takes the file's place: a failed close still
     // leaves the old file.
-    sys.Close(s.file);
+    CloseFile(sys, s.file);
     try {
-        sys.Publish(s.at, s.temporary);
+        Uninterrupted([&] { sys.Publish(s.at, s.temporary); });
     } catch (const std::system_error&) {
         // Where the old file is gone, the temporary is all that is left: it stays.
         s.onlyCopy = s.replacing && !sys.Present(s.at);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,17 @@ public:
 
 // The system's own calls.
 SaveSystem& NativeSaveSystem();
+// A close through the calls; one that a signal interrupted has closed the file all the same
+// (the system frees the descriptor whatever the close returns), and is no failure.
+inline void CloseFile(SaveSystem& sys, File& file) {
+    try {
+        sys.Close(file);
+    } catch (const std::system_error& e) {
+        if (e.code() != std::errc::interrupted)
+            throw;
+    }
+}
+
 // The calls in use: a test's layer where one is set, else the system's own.
 inline SaveSystem& CurrentSystem() {
     return seams.system != nullptr ? *seams.system : NativeSaveSystem();

@@ -87,7 +87,7 @@ void ReadStatsFile() {
     if (Checked([&] { return sys.Read(file, bytes.data(), bytes.size()); }) < bytes.size())
         throw InOutError(100);
     game.shipStats = DecodeStats(bytes);
-    Checked([&] { sys.Close(file); });
+    Checked([&] { raw::CloseFile(sys, file); });
     game.statsUnread = false;
 }
 

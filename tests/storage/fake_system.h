@@ -99,8 +99,14 @@ public:
         Step("Sync");
         real_.Sync(file);
     }
+    // A close that fails has freed the file all the same, as on Linux.
     void Close(raw::File& file) override {
-        Step("Close");
+        try {
+            Step("Close");
+        } catch (const std::system_error&) {
+            file = raw::File();
+            throw;
+        }
         real_.Close(file);
     }
     // These cannot fail: they are only logged.

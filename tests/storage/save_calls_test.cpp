@@ -168,6 +168,37 @@ TEST_P(SaveCalls, AnyOneCallFailingLeavesTheOldContentOrTheNewAndSaysWhy) {
     }
 }
 
+// A signal that interrupts a sync, a close or the rename is no failure: the step is tried again
+// (a close has closed all the same), and the save goes through.
+TEST_P(SaveCalls, AnInterruptedSyncCloseOrRenameIsTriedAgain) {
+    for (const Saved& saved : {StatsSave(), FleetSave()}) {
+        SCOPED_TRACE(saved.name);
+        std::vector<std::string> clean;
+        {
+            WriteBytes(saved.name, saved.old);
+            FakeSystem fake;
+            Shape(fake);
+            saved.save();
+            clean = fake.calls;
+        }
+        for (std::size_t at = 1; at <= clean.size(); ++at) {
+            const std::string& call = clean[at - 1];
+            if (call != "Sync" && call != "Close" && call != "Publish")
+                continue;
+            SCOPED_TRACE(call + ", call " + std::to_string(at));
+            WriteBytes(saved.name, saved.old);
+            FakeSystem fake;
+            Shape(fake);
+            fake.failAt = at;
+            fake.error = EINTR;
+            EXPECT_EQ(testing::MessageOf(saved.save), "");
+            EXPECT_EQ(ReadBytes(saved.name), saved.fresh);
+            EXPECT_EQ(Entries(), std::set<std::string>{saved.name});
+        }
+        fs::remove(saved.name);
+    }
+}
+
 // Another copy's whole save between any two calls of a save: both go through, and the file is
 // one of the two new contents, with nothing left beside it.
 TEST_P(SaveCalls, AnotherSaveBetweenAnyTwoCallsLeavesOneWholeContent) {
