@@ -76,6 +76,42 @@ TEST_P(SaveSafety, LinkPlantedByAnotherUserInASharedFolderIsRefused) {
     EXPECT_EQ(Entries("shared"), (std::set<std::string>{"f1.stt", "x.btl"}));
 }
 
+// Another user's file that anybody may write, in a shared folder: refused whatever
+// fs.protected_regular says (it refuses the open, or the sticky bit the rename over the file),
+// and the file stays as it was with nothing beside it.
+TEST_P(SaveSafety, AnotherUsersWritableFileInASharedFolderIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's file can only be made as root";
+    constexpr uid_t Other = Nobody - 1;
+    ASSERT_EQ(::mkdir("shared", 01777), 0);
+    ASSERT_EQ(::chmod("shared", 01777), 0);
+    for (const char* name : {"shared/x.btl", "shared/f1.stt"}) {
+        WriteBytes(name, "theirs");
+        ASSERT_EQ(::chown(name, Other, Other), 0);
+        ASSERT_EQ(::chmod(name, 0666), 0);
+    }
+    RunUnprivileged([] {
+        EXPECT_NE(MessageOf([] { WriteFleetFile("shared/x.btl", "=1 \r\n"); }), "");
+        ASSERT_EQ(::chdir("shared"), 0);
+        game.myShips = testing::SampleFleet();
+        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        ASSERT_EQ(::chdir(".."), 0);
+    });
+    EXPECT_EQ(ReadBytes("shared/x.btl"), "theirs");
+    EXPECT_EQ(ReadBytes("shared/f1.stt"), "theirs");
+    EXPECT_EQ(Entries("shared"), (std::set<std::string>{"f1.stt", "x.btl"}));
+}
+
+// A hard link is split, as by every saver that renames a new file into place: the name saved
+// to has the new content, the other name keeps the old.
+TEST_P(SaveSafety, HardLinkIsSplit) {
+    WriteBytes("x.btl", "old");
+    fs::create_hard_link("x.btl", "other.btl");
+    WriteFleetFile("x.btl", "=1 \r\n");
+    EXPECT_EQ(ReadBytes("x.btl"), "=1 \r\n");
+    EXPECT_EQ(ReadBytes("other.btl"), "old");
+}
+
 // A link of one's own still leads the save to its target, in the target's folder.
 TEST_P(SaveSafety, OwnLinkStaysALinkAndItsTargetChanges) {
     fs::create_directory("real");
