@@ -228,7 +228,15 @@ TEST_F(StorageTest, OnlyNoSuchFileIsNoFile) {
     EXPECT_FALSE(raw::IsFile("folder"));
     EXPECT_FALSE(raw::IsFile("missing"));
     EXPECT_FALSE(raw::IsFile("missing/file"));
-#ifndef _WIN32
+#ifdef _WIN32
+    // A name Windows refuses outright tells nothing of a file.
+    try {
+        raw::IsFile("a|b");
+        ADD_FAILURE() << "a|b was looked at";
+    } catch (const std::system_error& e) {
+        EXPECT_EQ(raw::InOutCode(e.code()), 3) << e.code().value();
+    }
+#else
     EXPECT_FALSE(raw::IsFile("file/file")); // ENOTDIR: nothing can have that name
     fs::create_symlink("loop", "loop");
     const struct {
