@@ -3,7 +3,9 @@
 
 #include "model/errors.h"
 #include "storage/raw_file.h"
+#include "storage/replacement.h"
 #include "storage/save_system.h"
+#include "storage/text_cut.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -57,11 +59,7 @@ std::string_view LineOf(std::string_view text, int index) {
 // cuts the message short.
 std::string ShownToken(std::string_view token) {
     constexpr std::size_t Shown = 40;
-    std::size_t keep = std::min(token.size(), Shown);
-    // Never cut inside a UTF-8 sequence: back off to its lead byte.
-    if (keep < token.size())
-        while (keep > 0 && (static_cast<unsigned char>(token[keep]) & 0xC0) == 0x80)
-            --keep;
+    const std::size_t keep = Utf8Cut(token, Shown);
     std::string shown;
     shown.reserve(keep + 8);
     for (const char ch : token.substr(0, keep)) {

@@ -3,6 +3,7 @@
 
 #include "model/errors.h"
 #include "storage/raw_file.h"
+#include "storage/replacement.h"
 #include "storage/save_system.h"
 
 #include <bit>

@@ -6,6 +6,7 @@
 #include "model/errors.h"
 #include "storage/fleet_file.h"
 #include "storage/raw_file.h"
+#include "storage/replacement.h"
 #include "storage/stats_file.h"
 #include "storage_testing.h"
 #ifdef _WIN32
