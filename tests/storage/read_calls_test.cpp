@@ -161,7 +161,7 @@ protected:
 #endif
         return std::generic_category();
     }
-    void FailLooks(FakeSystem& fake) const {
+    static void FailLooks(FakeSystem& fake) {
         fake.category = &Category();
         fake.alwaysFails = "Look";
         fake.alwaysError = GetParam().error;

@@ -307,12 +307,10 @@ TEST_F(UnlookableStatsTest, ShowsTheBoxAndKeepsTheHistoryUntilItReads) {
     window->N2->trigger();
     PlayToTheEnd();
     EXPECT_EQ(dialogs.errors.size(), 2u);
-    const QByteArray now = FileBytes();
-    ASSERT_EQ(now.size(), 800);
     StatsGrid expected{};
     std::memcpy(expected.data(), history.constData(), 800); // little-endian host
     AddFleetToStats(expected, game.myShips);
-    EXPECT_EQ(std::memcmp(expected.data(), now.constData(), 800), 0);
+    EXPECT_EQ(ReadStats(Scratch("f1.stt")), expected);
 }
 
 } // namespace
