@@ -3,6 +3,9 @@
 
 #include "model/errors.h"
 #include "storage/raw_file.h"
+#include "storage/replacement.h"
+#include "storage/save_system.h"
+#include "storage/text_cut.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,11 +59,7 @@ std::string_view LineOf(std::string_view text, int index) {
 // cuts the message short.
 std::string ShownToken(std::string_view token) {
     constexpr std::size_t Shown = 40;
-    std::size_t keep = std::min(token.size(), Shown);
-    // Never cut inside a UTF-8 sequence: back off to its lead byte.
-    if (keep < token.size())
-        while (keep > 0 && (static_cast<unsigned char>(token[keep]) & 0xC0) == 0x80)
-            --keep;
+    const std::size_t keep = Utf8Cut(token, Shown);
     std::string shown;
     shown.reserve(keep + 8);
     for (const char ch : token.substr(0, keep)) {
@@ -140,9 +139,10 @@ void ReadFleetText(const std::string& text, TBoard& fleet) {
 
 std::string ReadFleetFile(const std::string& path) {
     try {
-        raw::File file = raw::File::OpenRead(path);
-        std::string bytes = file.ReadAtMost(FleetFileLimit);
-        file.Close();
+        raw::SaveSystem& sys = raw::CurrentSystem();
+        raw::File file = sys.OpenExisting(path, false);
+        std::string bytes = sys.ReadAtMost(file, FleetFileLimit);
+        raw::CloseFile(sys, file);
         return bytes;
     } catch (const std::system_error& e) {
         throw FileError("Cannot open file", path, e);

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The raw file steps the saved data needs. This header and raw_file.cpp are the same on every
-// system; the system calls behind them are in one source per system, chosen at build time
-// (raw_file_posix.cpp, raw_file_win32.cpp). Every failed step raises std::system_error: an errno
-// value in the generic category, a number of the system's own SystemCategory where its numbers
-// are not errno values (Windows), or NotRegularFile() for something that is not a plain file.
-// Callers turn it into their own message.
+// The raw file steps the saved data needs (a save of a whole new content over them:
+// replacement.h). This header and raw_file.cpp are the same on every system; the system calls
+// behind them are in one source per system, chosen at build time (raw_file_posix.cpp,
+// raw_file_win32.cpp). Every failed step raises std::system_error: an errno value in the generic
+// category, a number of the system's own SystemCategory where its numbers are not errno values
+// (Windows), or NotRegularFile() for something that is not a plain file. Callers turn it into their
+// own message.
 //
 // Nothing here can block: a FIFO, a device or a socket under the name is refused at once.
 #pragma once
@@ -12,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <system_error>
 
@@ -33,7 +33,9 @@ public:
 // path \\server\share\... and a \\?\ path kept as such).
 std::string FullPathOf(const std::string& name);
 
-// True when the name leads (through links) to something that is not a directory.
+// True when the name leads (through links) to something that is not a directory; false when it
+// leads to a directory, or where the system answers that nothing has the name. Any other failure
+// to look raises: the file may well be there.
 bool IsFile(const std::string& name);
 
 // One write of file bytes: writes at least one of the n bytes and returns how many, or raises
@@ -103,40 +105,6 @@ private:
     static void Release(Handle handle) noexcept;
 
     Handle handle_ = NoHandle;
-};
-
-// A whole new content for a file, put in place only when it is complete. The file is opened
-// through its name as the system allows (a link another user planted where the system protects
-// against that is refused), and the save then works in the folder of the file actually opened:
-// a link stays a link and its target changes. The content goes into a temporary of the save's
-// own beside the file: one that has no name while it is written where the system allows (a
-// killed save then leaves nothing), or else a new unique name; never a file the save did not
-// create. Once complete, synced and closed, it is renamed over the file, whose owner, group,
-// permissions and attributes it takes. Only where the folder forbids new files is the existing
-// file written in place, after its new size has been reserved, so that a full disk leaves the
-// old bytes. The steps are the same on every system, over the calls of save_system.h.
-class Replacement {
-public:
-    // Checks that the file is absent or a regular file one may write, and makes the temporary
-    // (or opens the file itself). Nothing of the old file is changed yet.
-    explicit Replacement(const std::string& name);
-    Replacement(Replacement&&) noexcept;
-    Replacement(const Replacement&) = delete;
-    Replacement& operator=(const Replacement&) = delete;
-    // Removes the temporary's name unless Commit completed.
-    ~Replacement();
-
-    // Writes the bytes, syncs and closes, and puts them in place.
-    void Commit(const void* buffer, std::size_t n);
-
-    // The name of a temporary beside a file of the given name: a short form of that name, the
-    // process's number and a count, so that no two saves at one time pick the same one.
-    static std::string TemporaryName(const std::string& name, unsigned long process,
-                                     unsigned count);
-
-private:
-    struct State;
-    std::unique_ptr<State> state_;
 };
 
 // The run-time code of the statistics file for an errno value, or 0 where it has none; and for

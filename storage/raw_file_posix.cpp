@@ -319,7 +319,17 @@ std::string FullPathOf(const std::string& name) {
 
 bool IsFile(const std::string& name) {
     struct stat st {};
-    return ::stat(name.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    int done;
+    do {
+        done = ::stat(name.c_str(), &st);
+    } while (done != 0 && errno == EINTR);
+    if (done == 0)
+        return !S_ISDIR(st.st_mode);
+    // Only the system's own "no such file" means that nothing has the name; a look that fails
+    // otherwise (a folder that may not be searched, a link loop, an I/O error) tells nothing.
+    if (errno == ENOENT || errno == ENOTDIR)
+        return false;
+    FailWithErrno();
 }
 
 File File::OpenReadWrite(const std::string& name) {

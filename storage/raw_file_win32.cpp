@@ -246,21 +246,56 @@ bool Busy(DWORD err) {
            err == ERROR_LOCK_VIOLATION;
 }
 
-// How often, and how far apart, a rename another program stops (while it has the file open) is
-// tried: about a second in all. Measured under Wine with two copies saving and a third reading
-// all the time, half the saves needed 5 attempts or fewer and the slowest 90.
+WindowsRenames& Renames() {
+    static WindowsRenames native;
+    return seams.renames ? *seams.renames : native;
+}
+
+// How long a step that another program stops (while it has the file open) is tried again: at
+// most 1,000 attempts a millisecond apart, and never past a second by the system's clock (where
+// the system's timer sleeps longer than asked, 16 ms on Windows by default, the clock ends it).
+// Measured under Wine with two copies saving and a third reading all the time, half the saves
+// needed 5 attempts or fewer and the slowest 90.
 constexpr int BusyAttempts = 1000;
 constexpr DWORD BusyPauseMs = 1;
+constexpr ULONGLONG BusyWaitMs = 1000;
+
+class BusyWait {
+public:
+    BusyWait()
+        : until_(::GetTickCount64() + BusyWaitMs) {}
+    // Pauses before another attempt; false when the wait is over.
+    bool Again() {
+        if (++attempts_ >= BusyAttempts || ::GetTickCount64() >= until_)
+            return false;
+        Renames().Pause();
+        return true;
+    }
+
+private:
+    ULONGLONG until_;
+    int attempts_ = 0;
+};
+
+// True while another program holds the file and shares nothing with anybody, not even reading.
+bool HeldSharingNothing(const std::wstring& full) {
+    const HANDLE probe = ::CreateFileW(full.c_str(), GENERIC_READ, ShareAll, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(probe);
+        return false;
+    }
+    return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
 
 // Opens an existing file and keeps it only when it is a plain file on a disk: not a console, a
 // pipe, a device or a folder, whatever name led there.
 // A program that holds the file without sharing it (another program reading it, a scanner) is
-// waited for, as long as a rename is.
-File OpenRegular(const std::wstring& full, DWORD access) {
+// waited for, as long as a rename is; a save gives up at once where it shares nothing at all,
+// as waiting for such a holder only holds the window still before the same box.
+File OpenRegular(const std::wstring& full, DWORD access, bool forSave = false) {
     HANDLE native = INVALID_HANDLE_VALUE;
-    for (int attempt = 0; attempt < BusyAttempts; ++attempt) {
-        if (attempt > 0)
-            ::Sleep(BusyPauseMs);
+    for (BusyWait wait;;) {
         native = ::CreateFileW(full.c_str(), access, ShareAll, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
         if (native != INVALID_HANDLE_VALUE)
@@ -268,9 +303,10 @@ File OpenRegular(const std::wstring& full, DWORD access) {
         const DWORD err = ::GetLastError();
         if (err != ERROR_SHARING_VIOLATION && err != ERROR_LOCK_VIOLATION)
             Fail(err);
+        if ((forSave && err == ERROR_SHARING_VIOLATION && HeldSharingNothing(full)) ||
+            !wait.Again())
+            Fail(err);
     }
-    if (native == INVALID_HANDLE_VALUE)
-        FailWithLastError();
     File file(HandleOf(native));
     if (::GetFileType(native) != FILE_TYPE_DISK)
         Fail(NotRegularFile());
@@ -321,14 +357,16 @@ std::string FullPathOf(const std::string& name) {
 }
 
 bool IsFile(const std::string& name) {
-    try {
-        const std::wstring full = LongPathForm(FullPath(Wide(name)));
-        const DWORD attributes = ::GetFileAttributesW(full.c_str());
-        return attributes != INVALID_FILE_ATTRIBUTES &&
-               (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    } catch (const std::system_error&) {
+    const std::wstring full = LongPathForm(FullPath(Wide(name)));
+    const DWORD attributes = ::GetFileAttributesW(full.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    // Only the system's own "no such file" means that nothing has the name; a look that fails
+    // otherwise (access denied, a file another program holds, a device not ready) tells nothing.
+    const DWORD err = ::GetLastError();
+    if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND)
         return false;
-    }
+    Fail(err);
 }
 
 // A file with the read-only attribute refuses the open for writing, to every user.
@@ -383,22 +421,13 @@ void File::Close() {
 
 namespace {
 
-WindowsRenames& Renames() {
-    static WindowsRenames native;
-    return seams.renames ? *seams.renames : native;
-}
-
 // Tries the move until another program lets it through; the last error, or 0.
 DWORD MoveOver(const std::wstring& from, const std::wstring& to) {
-    DWORD err = 0;
-    for (int attempt = 0; attempt < BusyAttempts; ++attempt) {
-        if (attempt > 0)
-            Renames().Pause();
-        err = Renames().Move(from, to);
-        if (err == 0 || !Busy(err))
+    for (BusyWait wait;;) {
+        const DWORD err = Renames().Move(from, to);
+        if (err == 0 || !Busy(err) || !wait.Again())
             return err;
     }
-    return err;
 }
 
 class WindowsSaveSystem final : public SaveSystem {
@@ -411,7 +440,7 @@ public:
         Target at;
         auto openOld = [&](DWORD access) {
             try {
-                at.old = OpenRegular(full, access);
+                at.old = OpenRegular(full, access, true);
             } catch (const std::system_error& e) {
                 if (e.code() == std::error_code(ERROR_FILE_NOT_FOUND, win32))
                     return true;

@@ -21,7 +21,7 @@ struct WindowsRenames {
     virtual unsigned long Move(const std::wstring& from, const std::wstring& to);
     // ReplaceFileW.
     virtual unsigned long Replace(const std::wstring& replaced, const std::wstring& replacement);
-    // The pause between two attempts of a move another program stops.
+    // The pause between two attempts of a step another program stops (an open, a move).
     virtual void Pause();
 };
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The system calls a save is made of. The save itself (raw_file.cpp) is the same on every
-// system; each system supplies these calls (raw_file_posix.cpp, raw_file_win32.cpp). A test puts
-// a layer of its own in raw::seams.system to fail, or run something between, any one of them.
+// The system calls the saved files are read and written with. The save itself
+// (replacement.cpp) is the same on every system; each system supplies these calls
+// (raw_file_posix.cpp, raw_file_win32.cpp). A test puts a layer of its own in raw::seams.system
+// to fail, or run something between, any one of them.
 //
 // Every call raises std::system_error on failure, like the steps of raw_file.h.
 #pragma once
@@ -11,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -72,7 +74,15 @@ public:
     // This process's number, for the temporaries' names.
     virtual unsigned long Process() = 0;
 
-    // The file steps of a save; by default those of File.
+    // The file steps of a read and of a save; by default those of raw_file.h.
+    virtual bool Look(const std::string& name) { return IsFile(name); }
+    virtual File OpenExisting(const std::string& name, bool forWriting) {
+        return forWriting ? File::OpenReadWrite(name) : File::OpenRead(name);
+    }
+    virtual std::size_t Read(File& file, void* buffer, std::size_t n) {
+        return file.Read(buffer, n);
+    }
+    virtual std::string ReadAtMost(File& file, std::size_t limit) { return file.ReadAtMost(limit); }
     virtual void Write(File& file, const void* bytes, std::size_t n) { file.Write(bytes, n); }
     virtual void Sync(File& file) { file.Sync(); }
     virtual void Close(File& file) { file.Close(); }
@@ -80,5 +90,20 @@ public:
 
 // The system's own calls.
 SaveSystem& NativeSaveSystem();
+// A close through the calls; one that a signal interrupted has closed the file all the same
+// (the system frees the descriptor whatever the close returns), and is no failure.
+inline void CloseFile(SaveSystem& sys, File& file) {
+    try {
+        sys.Close(file);
+    } catch (const std::system_error& e) {
+        if (e.code() != std::errc::interrupted)
+            throw;
+    }
+}
+
+// The calls in use: a test's layer where one is set, else the system's own.
+inline SaveSystem& CurrentSystem() {
+    return seams.system != nullptr ? *seams.system : NativeSaveSystem();
+}
 
 } // namespace aquastrel::raw

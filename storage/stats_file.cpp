@@ -3,6 +3,8 @@
 
 #include "model/errors.h"
 #include "storage/raw_file.h"
+#include "storage/replacement.h"
+#include "storage/save_system.h"
 
 #include <bit>
 #include <string>
@@ -62,17 +64,20 @@ StatsGrid DecodeStats(const std::array<std::uint8_t, StatsFileBytes>& bytes) {
 
 void ReadStatsFile() {
     game.statsUnread = true;
-    // Another copy of the game may replace the file between the test and the open: then the
-    // new file is there, and it is tried again, never taken for no file.
+    raw::SaveSystem& sys = raw::CurrentSystem();
+    // Only the system's answer that nothing has the name means no file: every other failed look
+    // is a failed read, and the file stays unread (and unwritten) until it reads. Another copy
+    // of the game may replace the file between the look and the open: then the new file is
+    // there, and it is tried again, never taken for no file.
     raw::File file;
     for (int attempt = 0;; ++attempt) {
-        if (!raw::IsFile(StatsFileName)) {
+        if (!Checked([&] { return sys.Look(StatsFileName); })) {
             game.shipStats = StatsGrid{};
             game.statsUnread = false;
             return;
         }
         try {
-            file = raw::File::OpenReadWrite(StatsFileName);
+            file = sys.OpenExisting(StatsFileName, true);
             break;
         } catch (const std::system_error& e) {
             if (attempt == 100 || e.code() != std::errc::no_such_file_or_directory)
@@ -80,10 +85,10 @@ void ReadStatsFile() {
         }
     }
     std::array<std::uint8_t, StatsFileBytes> bytes{};
-    if (Checked([&] { return file.Read(bytes.data(), bytes.size()); }) < bytes.size())
+    if (Checked([&] { return sys.Read(file, bytes.data(), bytes.size()); }) < bytes.size())
         throw InOutError(100);
     game.shipStats = DecodeStats(bytes);
-    Checked([&] { file.Close(); });
+    Checked([&] { raw::CloseFile(sys, file); });
     game.statsUnread = false;
 }
 

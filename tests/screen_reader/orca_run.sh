@@ -28,7 +28,7 @@ namespace=(unshare --pid --fork --mount-proc --kill-child)
 # refuses; the test cannot keep its promise to leave nothing running there, so it is skipped
 # (exit status 77, which CTest reports as skipped).
 if ! "${namespace[@]}" -- true 2>/dev/null; then
-    echo "skipped: this machine gives no process namespace to $(id -un) (a chroot?); run as root" >&2
+    echo "skipped: no process namespace for $(id -un) here ($("${namespace[@]}" -- true 2>&1 | head -n1))$([ "$(id -u)" -eq 0 ] || echo '; root may have one')" >&2
     exit 77
 fi
 status=0

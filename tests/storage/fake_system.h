@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A system layer for saves that passes every call to the real one, and on request fails any
-// single call with an error of ours, runs something just before it, or stands for a process of
+// A system layer for reads and saves that passes every call to the real one, and on request fails
+// any single call with an error of ours, runs something just before it, or stands for a process of
 // a number of the test's choice. It logs the calls, so that a test can count and name them.
 #pragma once
 
@@ -30,6 +30,8 @@ public:
     // The call (its 1-based place in `calls`) that fails with `error`; 0 for none.
     std::size_t failAt = 0;
     int error = 0;
+    // The category of the errors raised: errno values, or a system's own numbers.
+    const std::error_category* category = &std::generic_category();
     // Calls of this name always fail with `alwaysError`.
     std::string alwaysFails;
     int alwaysError = 0;
@@ -73,6 +75,22 @@ public:
         Step("Publish");
         real_.Publish(at, temporary);
     }
+    bool Look(const std::string& name) override {
+        Step("Look");
+        return real_.Look(name);
+    }
+    raw::File OpenExisting(const std::string& name, bool forWriting) override {
+        Step("OpenExisting");
+        return real_.OpenExisting(name, forWriting);
+    }
+    std::size_t Read(raw::File& file, void* buffer, std::size_t n) override {
+        Step("Read");
+        return real_.Read(file, buffer, n);
+    }
+    std::string ReadAtMost(raw::File& file, std::size_t limit) override {
+        Step("ReadAtMost");
+        return real_.ReadAtMost(file, limit);
+    }
     void Write(raw::File& file, const void* bytes, std::size_t n) override {
         Step("Write");
         real_.Write(file, bytes, n);
@@ -81,8 +99,14 @@ public:
         Step("Sync");
         real_.Sync(file);
     }
+    // A close that fails has freed the file all the same, as on Linux.
     void Close(raw::File& file) override {
-        Step("Close");
+        try {
+            Step("Close");
+        } catch (const std::system_error&) {
+            file = raw::File();
+            throw;
+        }
         real_.Close(file);
     }
     // These cannot fail: they are only logged.
@@ -106,9 +130,9 @@ private:
         if (beforeAt == calls.size() && before)
             before();
         if (failAt == calls.size())
-            throw std::system_error(error, std::generic_category());
+            throw std::system_error(error, *category);
         if (alwaysFails == name)
-            throw std::system_error(alwaysError, std::generic_category());
+            throw std::system_error(alwaysError, *category);
     }
 
     raw::SaveSystem& real_;

@@ -4,18 +4,23 @@
 #include "model/errors.h"
 #include "storage/fleet_file.h"
 #include "storage/raw_file.h"
+#include "storage/renames_win32.h"
 #include "storage/stats_file.h"
 #include "storage_testing.h"
 #include "win32_testing.h"
 
 #include <gtest/gtest.h>
 
+#include <aclapi.h>
 #include <winioctl.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace aquastrel {
 namespace {
@@ -153,6 +158,114 @@ TEST_F(StorageTest, FilesHeldOpenAreReplacedOnlyWhereTheHolderAllows) {
         EXPECT_EQ(Entries(), std::set<std::string>{"game.btl"});
     }
     EXPECT_EQ(ReadBytes("game.btl"), "=1 \r\n");
+}
+
+// Counts the pauses between attempts of a step another program stops, and lets that program
+// close its handle after a number of them: a holder of a moment, without the clock.
+class CountedPauses : public raw::WindowsRenames {
+public:
+    CountedPauses() { raw::seams.renames = this; }
+    ~CountedPauses() override {
+        raw::seams.renames = nullptr;
+        Release();
+    }
+    void Pause() override {
+        if (++pauses == releaseAfter)
+            Release();
+    }
+    void Release() {
+        if (held != INVALID_HANDLE_VALUE)
+            ::CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+    }
+    int pauses = 0;
+    int releaseAfter = 0;
+    HANDLE held = INVALID_HANDLE_VALUE;
+};
+
+HANDLE HoldSharing(const std::string& name, DWORD share) {
+    return ::CreateFileW(U8(name).c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// A program that holds the file without sharing anything for a moment (150 pauses, about
+// 150 ms) is waited for by a load and by the start's read; a save gives up at once, as the
+// holder would refuse the new file its place all the same.
+TEST_F(StorageTest, AMomentsHolderThatSharesNothingIsWaitedForByReadsOnly) {
+    WriteBytes("game.btl", "=1 \r\n");
+    WriteBytes(StatsFileName, std::string(800, '\0'));
+    const std::vector<std::pair<std::string, std::function<std::string()>>> reads = {
+        {"game.btl", [] { return MessageOf([] { ReadFleetFile("game.btl"); }); }},
+        {StatsFileName, [] { return MessageOf(ReadStatsFile); }}};
+    for (const auto& [name, read] : reads) {
+        SCOPED_TRACE(name);
+        CountedPauses pauses;
+        pauses.held = HoldSharing(name, 0);
+        ASSERT_NE(pauses.held, INVALID_HANDLE_VALUE);
+        pauses.releaseAfter = 150;
+        EXPECT_EQ(read(), "");
+        EXPECT_EQ(pauses.pauses, 150);
+    }
+    CountedPauses pauses;
+    pauses.held = HoldSharing("game.btl", 0);
+    ASSERT_NE(pauses.held, INVALID_HANDLE_VALUE);
+    pauses.releaseAfter = 150;
+    EXPECT_EQ(MessageOf([] { WriteFleetFile("game.btl", "=2 \r\n"); }),
+              "Cannot create file \"" + FullPathU8("game.btl") + "\". " +
+                  WindowsText(ERROR_SHARING_VIOLATION));
+    EXPECT_EQ(pauses.pauses, 0);
+    pauses.Release();
+    EXPECT_EQ(ReadBytes("game.btl"), "=1 \r\n");
+    EXPECT_EQ(Entries(), (std::set<std::string>{"game.btl", StatsFileName}));
+}
+
+// The access list of the file saved over goes to the new file: a list that lets everybody write
+// still does after the save.
+TEST_F(StorageTest, ASavedFileKeepsItsAccessList) {
+    WriteBytes("game.btl", "old");
+    std::vector<unsigned char> everyone(SECURITY_MAX_SID_SIZE);
+    DWORD sidSize = static_cast<DWORD>(everyone.size());
+    ASSERT_TRUE(::CreateWellKnownSid(WinWorldSid, nullptr, everyone.data(), &sidSize));
+    EXPLICIT_ACCESSW grant{};
+    grant.grfAccessPermissions = FILE_GENERIC_READ | FILE_GENERIC_WRITE;
+    grant.grfAccessMode = SET_ACCESS;
+    grant.grfInheritance = NO_INHERITANCE;
+    grant.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+    grant.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+    grant.Trustee.ptstrName = reinterpret_cast<LPWSTR>(everyone.data());
+    PACL list = nullptr;
+    ASSERT_EQ(::SetEntriesInAclW(1, &grant, nullptr, &list), DWORD{ERROR_SUCCESS});
+    std::wstring path = U8("game.btl").wstring();
+    const DWORD set =
+        ::SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT,
+                                DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION,
+                                nullptr, nullptr, list, nullptr);
+    ::LocalFree(list);
+    ASSERT_EQ(set, DWORD{ERROR_SUCCESS});
+    // Whether everybody may write the file, by its access list.
+    const auto everyoneWrites = [&] {
+        PACL dacl = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        if (::GetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                    nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS)
+            return false;
+        bool writes = false;
+        for (DWORD i = 0; dacl != nullptr && i < dacl->AceCount; ++i) {
+            void* entry = nullptr;
+            if (!::GetAce(dacl, i, &entry))
+                continue;
+            const auto* allowed = static_cast<const ACCESS_ALLOWED_ACE*>(entry);
+            if (allowed->Header.AceType == ACCESS_ALLOWED_ACE_TYPE &&
+                ::EqualSid(const_cast<DWORD*>(&allowed->SidStart), everyone.data()) &&
+                (allowed->Mask & FILE_WRITE_DATA) != 0)
+                writes = true;
+        }
+        ::LocalFree(descriptor);
+        return writes;
+    };
+    ASSERT_TRUE(everyoneWrites());
+    WriteFleetFile("game.btl", "=1 \r\n");
+    EXPECT_EQ(ReadBytes("game.btl"), "=1 \r\n");
+    EXPECT_TRUE(everyoneWrites());
 }
 
 // Folders deep enough for the full path to pass MAX_PATH (260) save and load the normal way.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -76,6 +77,62 @@ TEST_F(StorageTest, StatsFileOneMayOnlyReadIsAccessDenied) {
         EXPECT_EQ(game.shipStats, StatsGrid{});
         EXPECT_EQ(ReadBytes(StatsFileName), image);
         EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
+    });
+}
+
+// A start that cannot look at f1.stt shows its box, and the file is written again only once it
+// reads: the three ways a player met, each undone before the last game end.
+TEST_F(StorageTest, StatsFileThatCannotBeLookedAtIsKeptUntilItReads) {
+    struct Case {
+        const char* what;
+        std::function<void()> start;   // before the start's read
+        std::function<void()> between; // before the first game end
+        std::function<void()> undo;    // before the second
+    };
+    // The folder by its full path: "." cannot be found in a folder that may not be searched.
+    const auto folder = [this](fs::perms perms) {
+        return [this, perms] { fs::permissions(dir_, perms); };
+    };
+    const auto notSearchable = folder(fs::perms::owner_read | fs::perms::owner_write);
+    const Case cases[] = {
+        {"a link into a folder that may not be searched",
+         [] {
+             fs::create_directory("real");
+             fs::rename(StatsFileName, "real/f1.stt");
+             fs::create_symlink("real/f1.stt", StatsFileName);
+             fs::permissions("real", fs::perms::none);
+         },
+         [] {}, [] { fs::permissions("real", fs::perms::owner_all); }},
+        {"its folder may not be searched", notSearchable, [] {}, folder(fs::perms::owner_all)},
+        {"read-only at the start, its look failing once at the first game end",
+         [] { fs::permissions(StatsFileName, fs::perms::owner_read); },
+         [&] {
+             fs::permissions(StatsFileName, fs::perms::owner_read | fs::perms::owner_write);
+             notSearchable();
+         },
+         folder(fs::perms::owner_all)},
+    };
+    RunUnprivileged([&] {
+        StatsGrid history{};
+        history[4][7] = 14.0;
+        const std::string image = Image(history);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            testing::ResetState();
+            WriteBytes(StatsFileName, image);
+            c.start();
+            EXPECT_NE(MessageOf(ReadStatsFile), "");
+            game.shipStats = StatsGrid{}; // as the window goes on after the box
+            game.myShips = testing::SampleFleet();
+            c.between();
+            EXPECT_NE(MessageOf(UpdateStatsFile), "");
+            c.undo();
+            EXPECT_EQ(ReadBytes(StatsFileName), image);
+            UpdateStatsFile();
+            EXPECT_EQ(ReadBytes(StatsFileName), Image(WithFleet(history)));
+            fs::remove_all("real");
+            fs::remove(StatsFileName);
+        }
     });
 }
 

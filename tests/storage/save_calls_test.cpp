@@ -6,19 +6,23 @@
 #include "model/errors.h"
 #include "storage/fleet_file.h"
 #include "storage/raw_file.h"
+#include "storage/replacement.h"
 #include "storage/stats_file.h"
 #include "storage_testing.h"
 #ifdef _WIN32
 #include "storage/renames_win32.h"
+#include "win32_testing.h"
 #endif
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace aquastrel {
 namespace {
@@ -165,6 +169,37 @@ TEST_P(SaveCalls, AnyOneCallFailingLeavesTheOldContentOrTheNewAndSaysWhy) {
     }
 }
 
+// A signal that interrupts a sync, a close or the rename is no failure: the step is tried again
+// (a close has closed all the same), and the save goes through.
+TEST_P(SaveCalls, AnInterruptedSyncCloseOrRenameIsTriedAgain) {
+    for (const Saved& saved : {StatsSave(), FleetSave()}) {
+        SCOPED_TRACE(saved.name);
+        std::vector<std::string> clean;
+        {
+            WriteBytes(saved.name, saved.old);
+            FakeSystem fake;
+            Shape(fake);
+            saved.save();
+            clean = fake.calls;
+        }
+        for (std::size_t at = 1; at <= clean.size(); ++at) {
+            const std::string& call = clean[at - 1];
+            if (call != "Sync" && call != "Close" && call != "Publish")
+                continue;
+            SCOPED_TRACE(call + ", call " + std::to_string(at));
+            WriteBytes(saved.name, saved.old);
+            FakeSystem fake;
+            Shape(fake);
+            fake.failAt = at;
+            fake.error = EINTR;
+            EXPECT_EQ(testing::MessageOf(saved.save), "");
+            EXPECT_EQ(ReadBytes(saved.name), saved.fresh);
+            EXPECT_EQ(Entries(), std::set<std::string>{saved.name});
+        }
+        fs::remove(saved.name);
+    }
+}
+
 // Another copy's whole save between any two calls of a save: both go through, and the file is
 // one of the two new contents, with nothing left beside it.
 TEST_P(SaveCalls, AnotherSaveBetweenAnyTwoCallsLeavesOneWholeContent) {
@@ -211,6 +246,62 @@ TEST_P(SaveCalls, AnotherSaveBetweenAnyTwoCallsLeavesOneWholeContent) {
 
 INSTANTIATE_TEST_SUITE_P(, SaveCalls, ::testing::Values(Way::Unnamed, Way::Named, Way::InPlace),
                          WayName);
+
+// A save's content reaches the disk before it takes the file's place, and the rename after:
+// the temporary (or the file in place) is synced after its last write, before its close and the
+// rename, and the folder after the rename.
+TEST_P(SaveCalls, TheContentIsSyncedBeforeTheRenameAndTheFolderAfter) {
+    WriteBytes("x.btl", "old");
+    FakeSystem fake;
+    Shape(fake);
+    WriteFleetFile("x.btl", "=1 \r\n");
+    const std::vector<std::string>& calls = fake.calls;
+    const auto last = [&calls](const std::string& name) {
+        const auto at = std::find(calls.rbegin(), calls.rend(), name);
+        return at == calls.rend() ? -1 : static_cast<int>(calls.rend() - at) - 1;
+    };
+    SCOPED_TRACE(::testing::PrintToString(calls));
+    ASSERT_GE(last("Sync"), 0);
+    EXPECT_GT(last("Sync"), last("Write"));
+    if (GetParam() == Way::InPlace) {
+        EXPECT_GT(last("Sync"), last("Cut"));
+        return;
+    }
+    EXPECT_LT(last("Sync"), last("Close"));
+    EXPECT_LT(last("Close"), last("Publish"));
+    EXPECT_GT(last("SyncFolder"), last("Publish"));
+}
+
+// Each answer of a folder that forbids new files (no write permission, an immutable folder;
+// Windows' access denied) makes the save write in place, and the file is cut to the new
+// content's length.
+TEST_F(StorageTest, AFolderThatForbidsNewFilesIsSavedInPlaceAndCut) {
+    struct Refusal {
+        int error;
+        const std::error_category* category;
+    };
+    std::vector<Refusal> refusals = {{EACCES, &std::generic_category()},
+                                     {EPERM, &std::generic_category()}};
+#ifdef _WIN32
+    try {
+        raw::File::OpenRead("no such file");
+    } catch (const std::system_error& e) {
+        refusals.push_back({ERROR_ACCESS_DENIED, &e.code().category()});
+    }
+#endif
+    const std::string longer(69, 'o');
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.category->message(refusal.error));
+        WriteBytes("x.btl", longer);
+        FakeSystem fake;
+        fake.category = refusal.category;
+        fake.alwaysFails = "MakeTemporary";
+        fake.alwaysError = refusal.error;
+        EXPECT_EQ(testing::MessageOf([] { WriteFleetFile("x.btl", "=1 2 3 "); }), "");
+        EXPECT_EQ(ReadBytes("x.btl"), "=1 2 3 ");
+        EXPECT_EQ(Entries(), std::set<std::string>{"x.btl"});
+    }
+}
 
 // What somebody keeps under the very names a save is about to try, as a file, a read-only file,
 // a folder or a link: each is passed over and left as it was, and the save goes through.

@@ -2,8 +2,10 @@
 // Saves beside other users: a link planted by another user is refused where the system protects
 // against it, and a saved file keeps its owner, group, access list and extended attributes.
 // Also a folder deleted under the game, and paths too long to load.
+#include "fake_system.h"
 #include "model/errors.h"
 #include "storage/fleet_file.h"
+#include "storage/save_system.h"
 #include "storage/stats_file.h"
 #include "storage_testing.h"
 #include "unprivileged.h"
@@ -27,6 +29,7 @@ using testing::InOutCodeOf;
 using testing::MessageOf;
 using testing::Nobody;
 using testing::RunUnprivileged;
+using testing::StorageTest;
 namespace fs = std::filesystem;
 
 class SaveSafety : public testing::EitherTemporary {};
@@ -71,6 +74,42 @@ TEST_P(SaveSafety, LinkPlantedByAnotherUserInASharedFolderIsRefused) {
     });
     EXPECT_EQ(ReadBytes("notes"), "the player's notes");
     EXPECT_EQ(Entries("shared"), (std::set<std::string>{"f1.stt", "x.btl"}));
+}
+
+// Another user's file that anybody may write, in a shared folder: refused whatever
+// fs.protected_regular says (it refuses the open, or the sticky bit the rename over the file),
+// and the file stays as it was with nothing beside it.
+TEST_P(SaveSafety, AnotherUsersWritableFileInASharedFolderIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "another user's file can only be made as root";
+    constexpr uid_t Other = Nobody - 1;
+    ASSERT_EQ(::mkdir("shared", 01777), 0);
+    ASSERT_EQ(::chmod("shared", 01777), 0);
+    for (const char* name : {"shared/x.btl", "shared/f1.stt"}) {
+        WriteBytes(name, "theirs");
+        ASSERT_EQ(::chown(name, Other, Other), 0);
+        ASSERT_EQ(::chmod(name, 0666), 0);
+    }
+    RunUnprivileged([] {
+        EXPECT_NE(MessageOf([] { WriteFleetFile("shared/x.btl", "=1 \r\n"); }), "");
+        ASSERT_EQ(::chdir("shared"), 0);
+        game.myShips = testing::SampleFleet();
+        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        ASSERT_EQ(::chdir(".."), 0);
+    });
+    EXPECT_EQ(ReadBytes("shared/x.btl"), "theirs");
+    EXPECT_EQ(ReadBytes("shared/f1.stt"), "theirs");
+    EXPECT_EQ(Entries("shared"), (std::set<std::string>{"f1.stt", "x.btl"}));
+}
+
+// A hard link is split, as by every saver that renames a new file into place: the name saved
+// to has the new content, the other name keeps the old.
+TEST_P(SaveSafety, HardLinkIsSplit) {
+    WriteBytes("x.btl", "old");
+    fs::create_hard_link("x.btl", "other.btl");
+    WriteFleetFile("x.btl", "=1 \r\n");
+    EXPECT_EQ(ReadBytes("x.btl"), "=1 \r\n");
+    EXPECT_EQ(ReadBytes("other.btl"), "old");
 }
 
 // A link of one's own still leads the save to its target, in the target's folder.
@@ -127,6 +166,60 @@ TEST_P(SaveSafety, RootSavingAUsersFileLeavesItTheUsers) {
     EXPECT_EQ(st.st_uid, Nobody);
     EXPECT_EQ(st.st_gid, Nobody);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A member of the file's group saving a file of another user's that the group may write: the
+// file keeps its group and the group its rights.
+TEST_P(SaveSafety, GroupMemberSavingAnotherUsersFileKeepsItsGroup) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user's can only be made as root";
+    constexpr uid_t Other = Nobody - 1;
+    constexpr gid_t Team = 4444;
+    for (const char* name : {"x.btl", StatsFileName}) {
+        WriteBytes(name, std::string(800, '\0'));
+        ASSERT_EQ(::chown(name, Other, Team), 0);
+        ASSERT_EQ(::chmod(name, 0664), 0);
+    }
+    RunUnprivileged(
+        [] {
+            WriteFleetFile("x.btl", "=1 \r\n");
+            game.myShips = testing::SampleFleet();
+            UpdateStatsFile();
+        },
+        {Team});
+    for (const char* name : {"x.btl", StatsFileName}) {
+        const struct stat st = StatusOf(name);
+        EXPECT_EQ(st.st_gid, Team) << name;
+        EXPECT_EQ(st.st_mode & 07777, 0664u) << name;
+    }
+    EXPECT_EQ(ReadBytes("x.btl"), "=1 \r\n");
+}
+
+// Where the old file's access list cannot be given to the new one, its group bits (the list's
+// mask) would give the group what the list gave named users: the group gets nothing instead.
+TEST_F(StorageTest, AnAccessListThatCannotBeCopiedLeavesTheGroupNoRights) {
+    raw::File file(::open("new", O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    ASSERT_TRUE(file.IsOpen());
+    raw::OldStatus status;
+    status.owner = ::geteuid();
+    status.group = ::getegid();
+    status.mode = 0660;
+    status.attributes = {{"system.posix_acl_access", "not an access list"}};
+    raw::NativeSaveSystem().ApplyStatus(status, file);
+    EXPECT_EQ(StatusOf("new").st_mode & 07777, 0600u);
+}
+
+// Where an unnamed temporary cannot be named (no /proc, and no right to link a descriptor), the
+// content is written again under a name, with the old file's permissions all the same.
+TEST_F(StorageTest, ATemporaryWrittenAgainUnderANameKeepsThePermissions) {
+    WriteBytes("x.btl", "old");
+    ASSERT_EQ(::chmod("x.btl", 0600), 0);
+    testing::FakeSystem fake;
+    fake.alwaysFails = "Link";
+    fake.alwaysError = ENOENT;
+    WriteFleetFile("x.btl", "=1 \r\n");
+    EXPECT_EQ(ReadBytes("x.btl"), "=1 \r\n");
+    EXPECT_EQ(StatusOf("x.btl").st_mode & 07777, 0600u);
 }
 
 // An access list in the system's own format: the owner, one named user, the group, the mask

@@ -103,7 +103,8 @@ TEST(StatsErrorCodes, ErrnoMapsToTheRunTimeCode) {
 #ifdef EDQUOT
         {EDQUOT, 101},
 #endif
-        {EFBIG, 0},    {EXDEV, 0},   {EIO, 0}};
+        {ELOOP, 3},    {EBUSY, 5},   {ETXTBSY, 5},      {EFBIG, 0},  {EXDEV, 0},    {EIO, 0},
+        {EINTR, 0}};
     for (auto [err, code] : table)
         EXPECT_EQ(raw::InOutCode(err), code) << "errno " << err;
     // A system code that collides with a run-time code keeps its own number in the message.

@@ -10,20 +10,22 @@
 #include <grp.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace aquastrel::testing {
 
 inline constexpr unsigned Nobody = 65534;
 
-// Drops the process to the unprivileged user; true when it is running as that user.
-inline bool DropToNobody() {
-    return ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 &&
-           ::geteuid() == Nobody;
+// Drops the process to the unprivileged user, a member of the given groups besides its own;
+// true when it is running as that user.
+inline bool DropToNobody(const std::vector<gid_t>& groups = {}) {
+    return ::setgroups(groups.size(), groups.data()) == 0 && ::setgid(Nobody) == 0 &&
+           ::setuid(Nobody) == 0 && ::geteuid() == Nobody;
 }
 
 // Runs the body in the child; its failures are printed there and fail the test through its exit
 // status. A child still running after a minute is ended by its alarm.
-template <typename Body> void RunUnprivileged(Body body) {
+template <typename Body> void RunUnprivileged(Body body, const std::vector<gid_t>& groups = {}) {
     const bool root = ::geteuid() == 0;
     if (root) {
         ASSERT_EQ(::chown(".", Nobody, Nobody), 0);
@@ -33,7 +35,7 @@ template <typename Body> void RunUnprivileged(Body body) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
         ::alarm(60);
-        if (root && !DropToNobody()) {
+        if (root && !DropToNobody(groups)) {
             std::fputs("could not drop to uid 65534\n", stderr);
             ::_exit(2);
         }

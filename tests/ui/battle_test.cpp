@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The battle through the real window: shots and their pixels, whole games to the end both ways,
 // and the statistics file they leave.
+#include "storage/stats_file.h"
+#include "tests/storage/fake_system.h"
 #include "tests/ui/window_fixture.h"
 
+#include <QAction>
 #include <QFile>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -262,6 +267,51 @@ TEST_P(FailingStatsTest, ShowsTheBoxThenAPlayableFirstGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, FailingStatsTest, ::testing::ValuesIn(badStatsFiles));
+
+// A start whose look at f1.stt fails (a folder on the way that may not be searched, a file
+// another program holds) shows its box; the history is written again only once it reads.
+class UnlookableStatsTest : public BattleTest {
+protected:
+    void BeforeWindow() override {
+        QFile file(Scratch("f1.stt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(history);
+        file.close();
+        fake = std::make_unique<FakeSystem>();
+        fake->alwaysFails = "Look";
+        fake->alwaysError = EACCES;
+    }
+    void PlayToTheEnd() {
+        StartBattle();
+        for (int size = 1; size <= 4; ++size)
+            for (const TCell& cell : CellsHolding(game.cShips, size))
+                ShootAt(cell.row, cell.col);
+    }
+    QByteArray FileBytes() {
+        QFile file(Scratch("f1.stt"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }
+    const QByteArray history = QByteArray(800, '\x11');
+    std::unique_ptr<FakeSystem> fake;
+};
+
+TEST_F(UnlookableStatsTest, ShowsTheBoxAndKeepsTheHistoryUntilItReads) {
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_EQ(dialogs.errors[0], QStringLiteral("File access denied."));
+    PlayToTheEnd();
+    EXPECT_EQ(dialogs.errors.size(), 2u);
+    EXPECT_EQ(FileBytes(), history);
+
+    fake.reset();
+    window->N2->trigger();
+    PlayToTheEnd();
+    EXPECT_EQ(dialogs.errors.size(), 2u);
+    StatsGrid expected{};
+    std::memcpy(expected.data(), history.constData(), 800); // little-endian host
+    AddFleetToStats(expected, game.myShips);
+    EXPECT_EQ(ReadStats(Scratch("f1.stt")), expected);
+}
 
 } // namespace
 } // namespace aquastrel::testing
