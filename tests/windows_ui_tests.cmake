@@ -34,8 +34,9 @@ set_tests_properties(black_box_game_under_wine_draws_and_saves_as_on_linux PROPE
 
 # What Windows' screen readers get: the game played by keyboard under Wine, with a stand-in for
 # uiautomationcore.dll that writes every UI Automation event Qt raises and the tree of providers.
-# mingw-w64 10's UI Automation headers lack most of the API; Wine's (libwine-dev) have it, so
-# the stand-in sees those four headers first, through links, and mingw-w64's for the rest.
+# mingw-w64 10's UI Automation headers have no control type ids and do not compile as C++;
+# Wine's (libwine-dev) do, so the stand-in sees those four first, through links, and mingw-w64's
+# for the rest.
 set(AQUASTREL_WINE_HEADERS /usr/include/wine/wine/windows CACHE PATH
     "Wine's Windows headers, for the UI Automation stand-in (libwine-dev)")
 set(uia_headers uiautomation.h uiautomationcore.h uiautomationclient.h uiautomationcoreapi.h)
