@@ -291,7 +291,7 @@ def play(player, tree):
 
 
 def main():
-    wine_run, prefix, game, stand_in, request, scratch = sys.argv[1:7]
+    wine_run, prefix, game, stand_in, request, scratch = map(os.path.abspath, sys.argv[1:7])
     shutil.copyfile(stand_in, os.path.join(prefix, "drive_c/windows/system32/uiautomationcore.dll"))
     log_path = os.path.join(scratch, "uia.log")
     folder = os.path.join(scratch, "game")
