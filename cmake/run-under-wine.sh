@@ -12,7 +12,8 @@ prefix=$(cd "$1" && pwd) # Wine takes only an absolute one
 shift
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# AQUASTREL_WINE_DLL_OVERRIDES adds the caller's load orders (a native DLL for one program).
+export WINEDLLOVERRIDES="mscoree,mshtml=${AQUASTREL_WINE_DLL_OVERRIDES:+;$AQUASTREL_WINE_DLL_OVERRIDES}"
 # No display, unless AQUASTREL_WINE_DISPLAY names one for the program's windows.
 unset DISPLAY WAYLAND_DISPLAY
 if [ -n "${AQUASTREL_WINE_DISPLAY:-}" ]; then

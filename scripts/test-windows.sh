@@ -11,7 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-"$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix googletest wine wine64 x11-apps
+"$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix googletest wine wine64 x11-apps libwine-dev
 
 AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | tail -n1)
 export AQUASTREL_WINDOWS_QT

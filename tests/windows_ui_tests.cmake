@@ -31,3 +31,34 @@ add_test(NAME black_box_game_under_wine_draws_and_saves_as_on_linux
                  ${PROJECT_SOURCE_DIR}/cmake/run-under-wine.sh $<TARGET_FILE:seeded_game>
                  ${AQUASTREL_LINUX_GAME})
 set_tests_properties(black_box_game_under_wine_draws_and_saves_as_on_linux PROPERTIES TIMEOUT 600)
+
+# What Windows' screen readers get: the game played by keyboard under Wine, with a stand-in for
+# uiautomationcore.dll that writes every UI Automation event Qt raises and the tree of providers.
+# mingw-w64 10's UI Automation headers have no control type ids and do not compile as C++;
+# Wine's (libwine-dev) do, so the stand-in sees those four first, through links, and mingw-w64's
+# for the rest.
+set(AQUASTREL_WINE_HEADERS /usr/include/wine/wine/windows CACHE PATH
+    "Wine's Windows headers, for the UI Automation stand-in (libwine-dev)")
+set(uia_headers uiautomation.h uiautomationcore.h uiautomationclient.h uiautomationcoreapi.h)
+set(uia_include ${CMAKE_CURRENT_BINARY_DIR}/wine-uia)
+file(MAKE_DIRECTORY ${uia_include})
+foreach(header ${uia_headers})
+    if(NOT EXISTS ${AQUASTREL_WINE_HEADERS}/${header})
+        message(FATAL_ERROR "The UI Automation stand-in needs Wine's ${header}: install "
+                            "libwine-dev (scripts/test-windows.sh does)")
+    endif()
+    file(CREATE_LINK ${AQUASTREL_WINE_HEADERS}/${header} ${uia_include}/${header} SYMBOLIC)
+endforeach()
+add_library(uia_stand_in SHARED windows/uia/stand_in.cpp windows/uia/uiautomationcore.def)
+set_target_properties(uia_stand_in PROPERTIES OUTPUT_NAME uiautomationcore PREFIX "")
+target_include_directories(uia_stand_in BEFORE PRIVATE ${uia_include})
+target_link_libraries(uia_stand_in PRIVATE oleaut32)
+# The C++ run time and the thread library inside, as in the programs.
+target_link_options(uia_stand_in PRIVATE -static)
+add_executable(request_tree windows/uia/request_tree.cpp)
+target_include_directories(request_tree BEFORE PRIVATE ${uia_include})
+add_test(NAME uia_keyboard_game_tells_fields_focus_and_messages
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/uia/keyboard_game.sh
+                 ${PROJECT_SOURCE_DIR}/cmake/run-under-wine.sh $<TARGET_FILE:seeded_game>
+                 $<TARGET_FILE:uia_stand_in> $<TARGET_FILE:request_tree>)
+set_tests_properties(uia_keyboard_game_tells_fields_focus_and_messages PROPERTIES TIMEOUT 300)

@@ -3,6 +3,7 @@
 
 #include "ui/accessible_leaf.h"
 #include "ui/field_accessible.h"
+#include "ui/uia_notification.h"
 
 #include <QAccessible>
 #include <QWidget>
@@ -109,6 +110,7 @@ void TSpokenMessages::Tell(const QString& text) {
     SendAccessibleEvent(&named);
     QAccessibleEvent shown(notification, QAccessible::ObjectShow);
     SendAccessibleEvent(&shown);
+    TellUiAutomation(label, text);
 }
 
 } // namespace aquastrel
