@@ -129,7 +129,8 @@ class Player:
 
         def done(entries):
             at = focuses(entries)
-            return (not focus or (at and focused(at[-1], *focus))) and (not message or heard(entries))
+            focus_ok = not focus or (at and focused(at[-1], *focus))
+            return focus_ok and (not message or heard(entries))
 
         entries = self.log.wait(start, done)
         if focus:
@@ -260,7 +261,8 @@ def play(player, tree):
     # The automatic placement puts the focus on "Играть", which opens the battle on the
     # computer's field: the computer shoots first, then it is the player's turn.
     player.tab_to("Автоматическая расстановка")
-    player.key("space", (None, "Играть"), "Корабли расставлены автоматически, можно нажать «Играть»",
+    player.key("space", (None, "Играть"),
+               "Корабли расставлены автоматически, можно нажать «Играть»",
                "the automatic placement")
     player.key("Return", (C, "А1, вода"), r"Бой начался\. Компьютер: [^.]+\. Ваш ход\. .+",
                '"Играть" (the computer opens)')
