@@ -12,7 +12,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/scripts/setup.sh" --game g++-mingw-w64-x86-64-posix qt6-svg-dev zip wixl msitools
 
-AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | tail -n1)
+# Its messages (the source fetched, the build's log, "Built Qt for Windows in N s") stay in
+# sight on standard error; its last line is the folder.
+AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | tee /dev/stderr | tail -n1)
 export AQUASTREL_WINDOWS_QT
 cmake --preset release >/dev/null
 cmake --build --preset release --target render_icons

@@ -12,7 +12,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix googletest wine wine64 x11-apps
 
-AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | tail -n1)
+# Its messages (the source fetched, the build's log, "Built Qt for Windows in N s") stay in
+# sight on standard error; its last line is the folder.
+AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | tee /dev/stderr | tail -n1)
 export AQUASTREL_WINDOWS_QT
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target render_icons seeded_game

@@ -76,6 +76,7 @@ installed "installed"
 
 # Started by its shortcut, as the Start menu starts it, from a folder that is not its own. Wine
 # returns once the game runs; the Wine server ends with it.
+# shellcheck disable=SC2016 # expanded by the inner shell
 python3 "$here/installer_game.py" "$play" "${as_user[@]}" sh -c 'wine "$0" && exec wineserver -w' \
     "$shortcut_windows"
 "${as_user[@]}" wineserver -k 2>/dev/null || true
