@@ -14,7 +14,15 @@ cd "$root"
 
 # Its messages (the source fetched, the build's log, "Built Qt for Windows in N s") stay in
 # sight on standard error; its last line is the folder.
-AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | tee /dev/stderr | tail -n1)
+last_line_shown() {
+    local line last=
+    while IFS= read -r line; do
+        echo "$line" >&2
+        last=$line
+    done
+    echo "$last"
+}
+AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | last_line_shown)
 export AQUASTREL_WINDOWS_QT
 cmake --preset release >/dev/null
 cmake --build --preset release --target render_icons

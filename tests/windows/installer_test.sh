@@ -27,7 +27,18 @@ word_count=$(msiinfo suminfo "$msi" | sed -n 's/^Source: \([0-9]*\).*/\1/p')
 [ $((word_count & 8)) -eq 8 ] || fail "the package asks for an administrator (word count $word_count)"
 properties=$(msiinfo export "$msi" Property)
 ! grep -q '^ALLUSERS' <<<"$properties" || fail "the package installs for all users"
-product=$(sed -n 's/^ProductCode\t//p' <<<"$properties" | tr -d '\r')
+property() { sed -n "s/^$1\t//p" <<<"$properties" | tr -d '\r'; }
+product=$(property ProductCode)
+# What "Apps" shows: the name, the version of the file's name, the program's icon.
+version=$(basename "$msi" .msi)
+version=${version#aquastrel-}
+version=${version%-windows-x64}
+[ "$(property ProductName)" = Аквастрел ] || fail "the product is named \"$(property ProductName)\""
+[ "$(property ProductVersion)" = "$version" ] || fail "the product's version is $(property ProductVersion)"
+icon=$(property ARPPRODUCTICON)
+if [ -z "$icon" ] || ! msiinfo export "$msi" Icon | cut -f1 | grep -qxF "$icon"; then
+    fail "the product has no icon"
+fi
 
 home=$(mktemp -d)
 chmod 755 "$home"
