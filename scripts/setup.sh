@@ -119,7 +119,7 @@ chmod -R a+rX "$work" 2>/dev/null || true # apt reads it as its own user
 # The line a user who may not use sudo here would run as root.
 refuse() {
     echo "$* Install the packages (${missing[*]}) as root with:" >&2
-    echo "  apt-get update && apt-get install -y --no-install-recommends $deb" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends $(printf '%q' "$deb")" >&2
     exit 2
 }
 apt=(apt-get)
