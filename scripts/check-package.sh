@@ -17,8 +17,10 @@
 #   package with everything it needs, the fonts included; every caption fits with the fonts
 #   installed there (the caption test of build/dev against that root's font configuration), and
 #   the game started there shows the placement stage exactly as the same program does with
-#   those fonts here; and there scripts/play.sh builds the game with what it installs, after
-#   which "cmake --install" installs it. What debootstrap made is kept in
+#   those fonts here; the line setup.sh printed, run as root, installs what it needs; there
+#   scripts/play.sh builds the game, after which "cmake --install" installs it; and after a
+#   sudoer's setup.sh, purging the package and the README's removal command leave exactly the
+#   packages there were before the scripts ran. What debootstrap made is kept in
 #   build/fresh-root/minbase.tar.
 # Installs the tools it needs through scripts/setup.sh. It installs and purges the package on
 # this machine: run it on a machine kept for such tests.
