@@ -36,7 +36,7 @@ version=${version%-windows-x64}
 [ "$(property ProductName)" = Аквастрел ] || fail "the product is named \"$(property ProductName)\""
 [ "$(property ProductVersion)" = "$version" ] || fail "the product's version is $(property ProductVersion)"
 icon=$(property ARPPRODUCTICON)
-if [ -z "$icon" ] || ! msiinfo export "$msi" Icon | cut -f1 | grep -qxF "$icon"; then
+if [ -z "$icon" ] || ! msiinfo streams "$msi" | grep -qxF "Icon.$icon"; then
     fail "the product has no icon"
 fi
 
