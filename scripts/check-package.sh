@@ -17,8 +17,10 @@
 #   package with everything it needs, the fonts included; every caption fits with the fonts
 #   installed there (the caption test of build/dev against that root's font configuration), and
 #   the game started there shows the placement stage exactly as the same program does with
-#   those fonts here; and there scripts/play.sh builds the game with what it installs, after
-#   which "cmake --install" installs it. What debootstrap made is kept in
+#   those fonts here; the line setup.sh printed, run as root, installs what it needs; there
+#   scripts/play.sh builds the game, after which "cmake --install" installs it; and after a
+#   sudoer's setup.sh, purging the package and the README's removal command leave exactly the
+#   packages there were before the scripts ran. What debootstrap made is kept in
 #   build/fresh-root/minbase.tar.
 # Installs the tools it needs through scripts/setup.sh. It installs and purges the package on
 # this machine: run it on a machine kept for such tests.
@@ -176,43 +178,55 @@ step "the download figures"
 
 step "setup.sh where sudo cannot be used"
 # As a user without sudo, then as one who is no sudoer, without a terminal and at one: the
-# reason, the line to run as root and status 2, and nothing installed.
-mkdir -p "$fresh/tmp/project/scripts"
+# reason, the line to run as root (installing the metapackage it made) and status 2, and nothing
+# installed.
+mkdir -p "$fresh/tmp/project/scripts" "$fresh/tmp/project/packaging/build-deps"
 cp "$root/scripts/setup.sh" "$fresh/tmp/project/scripts/"
-chmod -R a+rX "$fresh/tmp/project"
+cp "$root/packaging/build-deps/control.in" "$fresh/tmp/project/packaging/build-deps/"
 in_fresh "$fresh" useradd --create-home player
-missing=()
-for p in $("$root/scripts/setup.sh" --list --game); do
-    # shellcheck disable=SC2016 # the braces are dpkg-query's own field syntax
-    in_fresh "$fresh" dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
-        missing+=("$p")
-done
-line="  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+in_fresh "$fresh" chown -R player:player /tmp/project # the player's own copy
+# shellcheck disable=SC2016 # the braces are dpkg-query's own field syntax
+packages_there() { in_fresh "$fresh" dpkg-query -W -f='${Package} ${Status}\n' | grep ' installed$' | sort; }
+metapackage=/tmp/project/build/build-deps/aquastrel-build-deps_1.$("$root/scripts/setup.sh" --list --game | sort -u | wc -l)_all.deb
+line="  apt-get update && apt-get install -y --no-install-recommends $metapackage"
 # Runs setup.sh as that user, without a terminal, or with "at a terminal" on one of its own
-# (script(1)), where sudo may ask; says what is being tried (1) and what it must say (2).
+# (script(1)), where sudo may ask; says what is being tried (1), what it must say (2) and the
+# status it must end with (3, by default 2, with the line to run as root last).
 setup_as_player() {
     local status=0 command=(/tmp/project/scripts/setup.sh --game)
     [[ "$1" == *"at a terminal"* ]] && command=(script -qec "${command[*]}" /dev/null)
     setsid chroot --userspec=player:player "$fresh" env -i PATH=/usr/bin:/bin HOME=/home/player \
         "${command[@]}" </dev/null 2>&1 | tr -d '\r' >"$work/setup.out" || status=${PIPESTATUS[0]}
-    [ "$status" -eq 2 ] || fail "setup.sh $1 ended with status $status: $(cat "$work/setup.out")"
-    grep -qF "$2" "$work/setup.out" || fail "setup.sh $1 did not say \"$2\": $(cat "$work/setup.out")"
-    [ "$(tail -n1 "$work/setup.out")" = "$line" ] ||
+    [ "$status" -eq "${3:-2}" ] || fail "setup.sh $1 ended with status $status: $(cat "$work/setup.out")"
+    [ -z "$2" ] || grep -qF "$2" "$work/setup.out" || fail "setup.sh $1 did not say \"$2\": $(cat "$work/setup.out")"
+    [ -n "${3:-}" ] || [ "$(tail -n1 "$work/setup.out")" = "$line" ] ||
         fail "setup.sh $1 printed not the line to run as root: $(cat "$work/setup.out")"
 }
 setup_as_player "without sudo" "Neither root nor sudo is available."
 in_fresh "$fresh" apt-get install -y -qq --no-install-recommends sudo >"$work/sudo.log" 2>&1 ||
     fail "apt-get install sudo in the fresh root: $(tail -n 20 "$work/sudo.log")"
+# What the scripts' removal command must bring the root back to.
+packages_before=$(packages_there)
 setup_as_player "as no sudoer" "sudo cannot be used here without a password"
 mount -t devpts -o newinstance,ptmxmode=0666 devpts "$fresh/dev/pts"
 setup_as_player "as no sudoer at a terminal" "sudo cannot be used here by player"
 umount "$fresh/dev/pts"
-[ ! -e "$fresh/tmp/project/build" ] || fail "setup.sh recorded packages it did not install"
+[ "$(packages_there)" = "$packages_before" ] || fail "setup.sh installed packages where it could not"
 
 step "apt-get install in the fresh root"
 cp "$deb" "$fresh/tmp/"
+archives() { cat "$fresh"/var/cache/apt/archives/*.deb 2>/dev/null | wc -c; }
+fetched_before=$(archives)
 in_fresh "$fresh" apt-get install -y -qq "/tmp/$(basename "$deb")" >"$work/fresh-apt.log" 2>&1 ||
     fail "apt-get in the fresh root: $(tail -n 20 "$work/fresh-apt.log")"
+# What "apt install ./…deb" brings to a fresh system besides the package (docs/packaging.md).
+mapfile -t brought < <(comm -13 <(echo "$packages_before") <(packages_there) | cut -d' ' -f1 |
+    grep -vx aquastrel)
+# shellcheck disable=SC2016 # the braces are dpkg-query's own field syntax
+installed_kib=$(in_fresh "$fresh" dpkg-query -W -f='${Installed-Size}\n' "${brought[@]}" |
+    awk '{ kib += $1 } END { print kib }')
+echo "the package brought ${#brought[@]} packages: $((($(archives) - fetched_before) / 1000000)) MB" \
+    "downloaded, $((installed_kib / 1024)) MiB installed"
 fonts=$(dpkg-deb -f "$deb" Depends | grep -oE '\bfonts-[a-z0-9.+-]+' || true)
 [ -n "$fonts" ] || fail "the package depends on no fonts"
 for font in $fonts; do
@@ -290,6 +304,14 @@ placement "$fresh_dir/placement-here.png" env -i DISPLAY="$DISPLAY" HOME="$work/
 differ=$(compare -metric AE "$fresh_dir/placement.png" "$fresh_dir/placement-here.png" null: 2>&1) ||
     fail "the game in the fresh root draws the placement stage otherwise ($differ pixels" \
         "differ): compare $fresh_dir/placement.png with the same stage drawn here"
+step "the line to run as root, in the fresh root"
+# The admin runs the line setup.sh printed for the player, after which setup.sh finds nothing
+# missing.
+in_fresh "$fresh" sh -c "$line" >"$work/admin.log" 2>&1 ||
+    fail "the line to run as root failed: $(tail -n 20 "$work/admin.log")"
+setup_as_player "after the line was run as root" "" 0
+[ ! -s "$work/setup.out" ] || fail "setup.sh after the line run as root said: $(cat "$work/setup.out")"
+
 step "scripts/play.sh and cmake --install in the fresh root"
 # A newcomer's way: the game built with what scripts/play.sh installs (no desktop here, so it
 # stops after the build), then installed under a prefix of its own, icons and manual pages too.
@@ -306,5 +328,28 @@ for file in bin/aquastrel share/icons/hicolor/256x256/apps/$app_id.png \
     share/icons/hicolor/scalable/apps/$app_id.svg share/man/man6/aquastrel.6.gz; do
     [ -s "$fresh/tmp/newcomer-prefix/$file" ] || fail "cmake --install after scripts/play.sh left out $file"
 done
+
+step "removing what the scripts installed, in the fresh root"
+# A sudoer's run installs one package more through sudo; then the removal command of the README,
+# through sudo, and the package's own purge leave the packages there were before the scripts.
+in_fresh "$fresh" useradd --create-home builder
+echo 'builder ALL=(ALL) NOPASSWD:ALL' >"$fresh/etc/sudoers.d/builder"
+chmod 440 "$fresh/etc/sudoers.d/builder"
+cp -r "$fresh/tmp/project" "$fresh/home/builder/project"
+in_fresh "$fresh" chown -R builder:builder /home/builder/project
+as_builder() {
+    chroot --userspec=builder:builder "$fresh" env -i PATH=/usr/bin:/bin HOME=/home/builder "$@"
+}
+as_builder /home/builder/project/scripts/setup.sh --only tree >"$work/sudoer.log" 2>&1 ||
+    fail "setup.sh as a sudoer: $(tail -n 20 "$work/sudoer.log")"
+in_fresh "$fresh" test -x /usr/bin/tree || fail "setup.sh as a sudoer did not install tree"
+in_fresh "$fresh" apt-get purge -y -qq --autoremove aquastrel >"$work/purge.log" 2>&1 ||
+    fail "purging the package in the fresh root: $(tail -n 20 "$work/purge.log")"
+as_builder sudo apt-get purge -y -qq --autoremove -o APT::AutoRemove::SuggestsImportant=false \
+    aquastrel-build-deps >>"$work/purge.log" 2>&1 ||
+    fail "the removal command failed: $(tail -n 20 "$work/purge.log")"
+packages_after=$(packages_there)
+[ "$packages_after" = "$packages_before" ] || fail "after the removal command the packages differ" \
+    "from those before the scripts ran: $(diff <(echo "$packages_before") <(echo "$packages_after"))"
 drop_fresh_root "$fresh"
 echo "package checks passed"

@@ -5,10 +5,13 @@
 # (scripts/play.sh); with "--only" first, only the packages named after it
 # (scripts/test-windows.sh). Extra package names may be given as arguments. With "--list" before
 # all that, it prints the packages, one a line, and installs nothing.
-# As root it runs apt-get directly, otherwise through sudo where that works; where it does not
-# (no sudo, no sudoer, a password and no terminal to ask it in) it says why, prints the exact
-# command to run as root and exits with status 2. Each package it installs is added to
-# build/installed-packages.txt, so that they can be removed again.
+# It installs them through a metapackage of its own, aquastrel-build-deps (made with dpkg-deb
+# from packaging/build-deps/control.in), which depends on every package the scripts asked for,
+# this time and before; apt counts what it brings in as installed automatically, so
+#   apt-get purge --autoremove -o APT::AutoRemove::SuggestsImportant=false aquastrel-build-deps
+# removes all of that again (the option: see the README). As root it runs apt-get directly, otherwise through sudo where that
+# works; where it does not (no sudo, no sudoer, a password and no terminal to ask it in) it says
+# why, prints the exact command to run as root and exits with status 2.
 set -euo pipefail
 
 game_packages=(
@@ -93,10 +96,38 @@ run_apt() {
     done
     "$@"
 }
+# Makes the metapackage, $deb: everything asked for now and by earlier runs (the Depends of the
+# one installed), with a version that grows with its list, so that apt takes each new one as an
+# upgrade. Made just before it is installed, so that it holds what another run installed
+# meanwhile.
+root=$(cd "$(dirname "$0")/.." && pwd)
+metapackage=aquastrel-build-deps
+make_metapackage() {
+    local before depends list work
+    # shellcheck disable=SC2016 # the braces are dpkg-query's own field syntax
+    before=$({ dpkg-query -W -f='${Status}\t${Depends}\n' "$metapackage" 2>/dev/null || true; } |
+        sed -n 's/^install ok installed\t//p' | tr -d ' ' | tr ',' '\n')
+    mapfile -t depends < <(printf '%s\n' "${packages[@]}" "$before" | sed '/^$/d' | sort -u)
+    work=$root/build/build-deps
+    if ! mkdir -p "$work" 2>/dev/null || [ ! -w "$work" ]; then
+        work=$(mktemp -d "${TMPDIR:-/tmp}/aquastrel-build-deps.XXXXXX")
+    fi
+    deb=$work/${metapackage}_1.${#depends[@]}_all.deb
+    rm -rf "$work/tree"
+    mkdir -p "$work/tree/DEBIAN"
+    list=$(printf '%s, ' "${depends[@]}")
+    sed -e "s/@VERSION@/1.${#depends[@]}/" -e "s/@DEPENDS@/${list%, }/" \
+        "$root/packaging/build-deps/control.in" >"$work/tree/DEBIAN/control"
+    dpkg-deb --root-owner-group -Zxz --build "$work/tree" "$deb" >/dev/null
+    rm -rf "$work/tree"
+    chmod -R a+rX "$work" 2>/dev/null || true # apt reads it as its own user
+}
+
 # The line a user who may not use sudo here would run as root.
 refuse() {
-    echo "$* Install the packages as root with:" >&2
-    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    make_metapackage
+    echo "$* Install the packages (${missing[*]}) as root with:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends $(printf '%q' "$deb")" >&2
     exit 2
 }
 apt=(apt-get)
@@ -111,11 +142,16 @@ if [ "$(id -u)" -ne 0 ]; then
     fi
     apt=(sudo DEBIAN_FRONTEND=noninteractive apt-get)
 fi
-echo "Installing missing packages: ${missing[*]}"
+echo "Installing missing packages: ${missing[*]} (through $metapackage; the README's" \
+    "\"Removing what the scripts installed\" removes them again)"
 run_apt "${apt[@]}" "${wait_lock[@]}" update -qq
-run_apt "${apt[@]}" "${wait_lock[@]}" install -y -qq --no-install-recommends "${missing[@]}"
-# What was installed here, for removing it again: apt marks these as installed by hand.
-root=$(cd "$(dirname "$0")/.." && pwd)
-if mkdir -p "$root/build" 2>/dev/null; then
-    printf '%s\n' "${missing[@]}" >>"$root/build/installed-packages.txt" || true
-fi
+make_metapackage
+# dpkg's "Reading database" progress goes, its other messages stay.
+run_apt "${apt[@]}" "${wait_lock[@]}" install -y -qq --no-install-recommends \
+    -o Dpkg::Use-Pty=0 "$deb" | grep -v '^(Reading database' || true
+for p in "$metapackage" "${missing[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || {
+        echo "apt-get did not install $p (through $deb); run this again" >&2
+        exit 1
+    }
+done

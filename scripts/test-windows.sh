@@ -13,7 +13,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 "$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix googletest wine wine64 x11-apps libwine-dev
 
-AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | tail -n1)
+# Its messages (the source fetched, the build's log, "Built Qt for Windows in N s") stay in
+# sight on standard error; its last line is the folder.
+last_line_shown() {
+    local line last=
+    while IFS= read -r line; do
+        echo "$line" >&2
+        last=$line
+    done
+    echo "$last"
+}
+AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | last_line_shown)
 export AQUASTREL_WINDOWS_QT
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target render_icons seeded_game
