@@ -3,8 +3,8 @@
 # or any subfolder, may include "<other>/..." only when aquastrel_<lib> links aquastrel_<other>,
 # directly or through another library; the links must form no cycle; only ui/ may include Qt
 # headers; and no two modules include each other. A module is a header with its sources, named by
-# its path without the ending: ui/field.h and ui/field.cpp are the module ui/field, and a source of
-# one system, ui/field_posix.cpp or ui/field_win32.cpp, belongs to it too.
+# its path without the ending: ui/field.h and ui/field.cpp are the module ui/field, and a file of
+# one system, ui/field_posix.cpp or ui/field_win32.h, belongs to it too.
 #
 # Included from the top CMakeLists, it checks at configure time and registers the same scan as a
 # test, so that an include added without re-running CMake is caught by the suite. Run as a script
@@ -13,11 +13,6 @@
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
     cmake_minimum_required(VERSION 3.25)
 endif()
-
-# Module pairs that still include each other, each as "first|second" in alphabetical order, until
-# they are untangled. A pair listed here that no longer includes each other fails the check, so
-# that the list only ever shrinks.
-set(aquastrel_tangled_modules "storage/raw_file|storage/save_system")
 
 # The module a file below root belongs to.
 function(aquastrel_module_of path out)
@@ -29,7 +24,6 @@ endfunction()
 # Scans the sources under ROOT. RULES holds "lib=allowed,allowed" entries; FATAL_ERROR on a fault.
 function(aquastrel_scan_includes root rules)
     set(faults "")
-    set(modules "")
     set(uses "") # "module>included module", one entry per include between two modules
     foreach(rule IN LISTS rules)
         string(REPLACE "=" ";" parts "${rule}")
@@ -46,7 +40,6 @@ function(aquastrel_scan_includes root rules)
             file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
             file(RELATIVE_PATH shown "${root}" "${source}")
             aquastrel_module_of("${shown}" module)
-            list(APPEND modules ${module})
             foreach(line IN LISTS includes)
                 if(line MATCHES "#[ \t]*include[ \t]*\"(([^/\"]+)/[^\"]+)\"")
                     set(included "${CMAKE_MATCH_1}")
@@ -64,25 +57,12 @@ function(aquastrel_scan_includes root rules)
         endforeach()
     endforeach()
     list(REMOVE_DUPLICATES uses)
-    set(tangled "")
     foreach(use IN LISTS uses)
         string(REPLACE ">" ";" pair "${use}")
         list(GET pair 0 first)
         list(GET pair 1 second)
         if(first STRLESS second AND "${second}>${first}" IN_LIST uses)
-            list(APPEND tangled "${first}|${second}")
-            if(NOT "${first}|${second}" IN_LIST aquastrel_tangled_modules)
-                list(APPEND faults "${first} and ${second} include each other")
-            endif()
-        endif()
-    endforeach()
-    foreach(known IN LISTS aquastrel_tangled_modules)
-        string(REPLACE "|" ";" pair "${known}")
-        list(GET pair 0 first)
-        list(GET pair 1 second)
-        if(first IN_LIST modules AND second IN_LIST modules AND NOT known IN_LIST tangled)
-            list(APPEND faults "${first} and ${second} no longer include each other: take them off "
-                               "aquastrel_tangled_modules in cmake/dependency_check.cmake")
+            list(APPEND faults "${first} and ${second} include each other")
         endif()
     endforeach()
     if(faults)

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The system calls the saved files are read and written with. The save itself
 // (replacement.cpp) is the same on every system; each system supplies these calls
-// (raw_file_posix.cpp, raw_file_win32.cpp). A test puts a layer of its own in raw::seams.system
-// to fail, or run something between, any one of them.
+// (save_system_posix.cpp, save_system_win32.cpp). A test puts a layer of its own in
+// raw::seams.system to fail, or run something between, any one of them.
 //
 // Every call raises std::system_error on failure, like the steps of raw_file.h.
 #pragma once
