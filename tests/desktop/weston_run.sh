@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the desktop tests for Wayland under Weston's headless backend (no seat, so nothing
 # activates the window), with a runtime folder of its own: usage weston_run.sh
-# path/to/desktop_tests. The client's protocol log must show the one fixed size told to the
-# compositor, no request to maximise, and no protocol error.
+# path/to/desktop_tests. The client's protocol log must show the designed size told to the
+# compositor as the smallest, no largest, no request to maximise, and no protocol error.
 set -euo pipefail
 if [ $# -ne 1 ]; then
     echo "usage: $0 path/to/desktop_tests" >&2
@@ -62,12 +62,17 @@ fi
 if ! grep -q 'xdg_toplevel@[0-9]*\.set_minimized' "$work/client.log"; then
     fail "the minimise button did not reach the compositor"
 fi
-# Every size the window told the compositor is one size: the smallest equals the largest. (A
-# menu opened by a synthesised click has no input serial to be a popup with; it comes as a
-# window of its own with no limits, 0 x 0.)
-sizes=$(grep -oE 'xdg_toplevel@[0-9]+\.set_(min|max)_size\([0-9]+, [0-9]+\)' "$work/client.log" |
+# The smallest size the window told the compositor is one size, its designed one, and it names
+# no largest: a compositor that maximises or resizes it gets the size it configures. (A menu
+# opened by a synthesised click has no input serial to be a popup with; it comes as a window of
+# its own with no limits, 0 x 0.)
+sizes=$(grep -oE 'xdg_toplevel@[0-9]+\.set_min_size\([0-9]+, [0-9]+\)' "$work/client.log" |
     sed -E 's/.*\((.*)\)/\1/' | grep -v '^0, 0$' | sort -u)
-echo "sizes told to the compositor: ${sizes//$'\n'/; }"
+echo "smallest size told to the compositor: ${sizes//$'\n'/; }"
 if [ -z "$sizes" ] || [ "$(wc -l <<<"$sizes")" -ne 1 ]; then
-    fail "the compositor was not told one fixed size"
+    fail "the compositor was not told one smallest size"
+fi
+if grep -oE 'xdg_toplevel@[0-9]+\.set_max_size\([0-9]+, [0-9]+\)' "$work/client.log" |
+    grep -vq '(0, 0)'; then
+    fail "the compositor was told a largest size: a maximised window could not take its size"
 fi
