@@ -70,6 +70,14 @@ QPoint CentreIn(QRect area, QSize outer) {
             area.y() + std::max(0, (area.height() - outer.height()) / 2)};
 }
 
+QPoint CentreOver(QRect owner, QSize outer, QRect area) {
+    const QPoint centred = owner.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    // Within the area where it fits; at its left and top edges where it does not.
+    const int x = std::max(area.left(), std::min(centred.x(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(centred.y(), area.bottom() + 1 - outer.height()));
+    return {x, y};
+}
+
 void MoveToScreenCentre(QWidget* widget, const QScreen* screen, QSize outer) {
     if (screen)
         widget->move(CentreIn(screen->geometry(), outer));

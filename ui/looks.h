@@ -55,6 +55,9 @@ void SetBackground(QWidget* widget, QColor colour);
 // Where a top-level widget of the given outer size stands in the middle of a screen's area,
 // never above or left of the area's corner (which lies off the origin on a second screen).
 QPoint CentreIn(QRect area, QSize outer);
+// Where a top-level widget of the given outer size stands centred over another's frame, moved
+// as little as keeps it within the screen's area.
+QPoint CentreOver(QRect owner, QSize outer, QRect area);
 // Moves a top-level widget of the given outer size to the middle of the screen.
 void MoveToScreenCentre(QWidget* widget, const QScreen* screen, QSize outer);
 

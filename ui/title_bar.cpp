@@ -2,6 +2,7 @@
 #include "ui/title_bar.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
@@ -43,6 +44,24 @@ QStyleOptionTitleBar TTitleBar::Option() const {
         option.state |= QStyle::State_Sunken;
     option.rect = rect();
     return option;
+}
+
+int TTitleBar::WidthForWholeTitle(const QWidget* window, Qt::WindowFlags buttons) {
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    option.text = window->windowTitle();
+    option.icon = window->windowIcon();
+    option.titleBarFlags = Qt::Window | buttons;
+    option.subControls = QStyle::SC_All;
+    constexpr int Wide = 1000;
+    option.rect = QRect(0, 0, Wide, window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QRect label = window->style()->subControlRect(QStyle::CC_TitleBar, &option,
+                                                        QStyle::SC_TitleBarLabel, window);
+    // The styles draw the title in the bold face of the window's font.
+    QFont bold = window->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return Wide - label.width() + metrics.horizontalAdvance(option.text) + metrics.height();
 }
 
 QStyle::SubControl TTitleBar::PartAt(QPoint at) const {
@@ -99,8 +118,10 @@ void TTitleBar::contextMenuEvent(QContextMenuEvent* event) {
 
 void TTitleBar::ShowSystemMenu(QPoint at) {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Свернуть"), window_, [this] { window_->showMinimized(); });
-    menu.addSeparator();
+    if (buttons_ & Qt::WindowMinimizeButtonHint) {
+        menu.addAction(QStringLiteral("Свернуть"), window_, [this] { window_->showMinimized(); });
+        menu.addSeparator();
+    }
     menu.addAction(QStringLiteral("Закрыть"), window_, [this] { window_->close(); });
     menu.exec(at);
 }

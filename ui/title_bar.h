@@ -18,7 +18,6 @@ public:
     // Lies across the top of the window, which keeps its room free with a top margin; offers
     // the title-bar buttons among the flags (the window itself is frameless).
     TTitleBar(QWidget* window, Qt::WindowFlags buttons);
-    Qt::WindowFlags Buttons() const { return buttons_; }
 
     // Whether the window needs a bar of its own on this platform.
     static bool Needed();
@@ -27,6 +26,8 @@ public:
     QStyle::SubControl PartAt(QPoint at) const;
     // Where a part lies in the bar.
     QRect PartRect(QStyle::SubControl part) const;
+    // How wide a window must be for its bar to show the whole title with the buttons.
+    static int WidthForWholeTitle(const QWidget* window, Qt::WindowFlags buttons);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,9 +7,13 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/title_bar.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QTimer>
 
 namespace aquastrel::testing {
 namespace {
@@ -70,6 +74,7 @@ protected:
         game = Game{};
         game.random.SetClock(CountingClock(2024));
         window = std::make_unique<TfmBattle>(dialogs);
+        dialogs.SetOwner(window.get());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
@@ -102,7 +107,7 @@ protected:
             << after;
     }
 
-    ScriptedDialogs dialogs;
+    QtDialogs dialogs;
     std::unique_ptr<TfmBattle> window;
 };
 
@@ -144,6 +149,33 @@ TEST_F(CompositorTest, EveryWindowBindingThenAPlacementAndAShot) {
             EXPECT_EQ(window->size(), window->sizeHint()) << binding.name;
         }
     }
+
+    // A box takes the keyboard as it opens: the same keys on it.
+    bool boxSeen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        watch.stop();
+        boxSeen = true;
+        const QSize own = box->size();
+        for (const char* keys :
+             {"super+shift+m", "super+shift+m", "super+shift+f", "super+shift+f"}) {
+            Xdotool(Key(keys));
+            for (int i = 0; i < 4; ++i) {
+                QTest::qWait(150);
+                box->update();
+            }
+            EXPECT_TRUE(box->isVisible()) << keys;
+            EXPECT_GE(box->width(), own.width()) << keys;
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    watch.start(50);
+    window->N9->trigger();
+    EXPECT_TRUE(boxSeen);
+    Settle();
 
     // The game goes on: the settings, the four-deck ship by mouse, a shot.
     QTest::mouseClick(window->bbOkSet, Qt::LeftButton);
