@@ -9,6 +9,8 @@
 #include <QSize>
 
 class QFrame;
+class QImage;
+class QPainter;
 class QScreen;
 class QWidget;
 
@@ -60,5 +62,11 @@ QPoint CentreIn(QRect area, QSize outer);
 QPoint CentreOver(QRect owner, QSize outer, QRect area);
 // Moves a top-level widget of the given outer size to the middle of the screen.
 void MoveToScreenCentre(QWidget* widget, const QScreen* screen, QSize outer);
+
+// Draws a field picture into a widget's top-left corner at any device pixel ratio with every
+// grid line (a column and a row every cell pitch, from the first) the same whole number of
+// device pixels wide, the ratio rounded, and the cells taking the rest; the picture's pixels
+// are only read. At a whole ratio each pixel becomes the same square of device pixels.
+void DrawPictureEvenly(QPainter& painter, const QImage& picture);
 
 } // namespace aquastrel

@@ -16,8 +16,7 @@ public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        aquastrel::PrepareForDesktop();
-        app_ = std::make_unique<QApplication>(argc_, argv_);
+        app_ = aquastrel::StartApplication(argc_, argv_);
         QApplication::setApplicationName(QStringLiteral("Аквастрел"));
     }
     void TearDown() override { app_.reset(); }
