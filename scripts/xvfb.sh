@@ -6,8 +6,9 @@
 # "$xvfb" when it ends.
 start_xvfb() {
     local dir=$1 size=${2:-1024x768}
-    # Xvfb picks a free display and writes its number to descriptor 3.
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
+    # Xvfb picks a free display and writes its number to descriptor 3; it keeps what clients set
+    # on the root window (X resources) when the last one leaves.
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     # shellcheck disable=SC2034 # the caller's cleanup kills it
     xvfb=$!
     for _ in $(seq 100); do

@@ -37,6 +37,7 @@ public:
 // (about 22 pixels), a title bar of up to 32 pixels and a frame of up to 4 around.
 constexpr int OuterWidth = 703 + 2 * 4;
 constexpr int OuterHeight = 333 + 22 + 32 + 2 * 4;
+constexpr int WaylandPanelHeight = 48;
 
 } // namespace
 
@@ -50,7 +51,10 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
     const qreal scale = screen->devicePixelRatio();
     // The window at scale 1 with its frame and title bar, and the screen's work area, in device
     // pixels.
-    const QSizeF window(OuterWidth, OuterHeight);
+    // A Wayland compositor does not tell its panels' room: as much as the tallest desktop's
+    // panel is kept free.
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    const QSizeF window(OuterWidth, OuterHeight + (wayland ? WaylandPanelHeight : 0));
     const QSizeF area = QSizeF(screen->availableGeometry().size()) * scale;
     const qreal fits = std::min(area.width() / window.width(), area.height() / window.height());
     if (fits >= scale)
