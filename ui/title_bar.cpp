@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOptionTitleBar>
 #include <QWindow>
 
@@ -23,10 +24,19 @@ TTitleBar::TTitleBar(QWidget* window, Qt::WindowFlags buttons)
     const int height = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
     setGeometry(0, 0, window->width(), height);
     window->installEventFilter(this);
+    // The window's menu from the keyboard, as every desktop opens it.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), window, [this] {
+        ShowSystemMenu(mapToGlobal(PartRect(QStyle::SC_TitleBarSysMenu).bottomLeft()));
+    });
+    menuKey->setContext(Qt::WindowShortcut);
 }
 
 bool TTitleBar::Needed() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return NeededOn(QGuiApplication::platformName());
+}
+
+bool TTitleBar::NeededOn(const QString& platform) {
+    return platform.startsWith(QLatin1String("wayland"));
 }
 
 QStyleOptionTitleBar TTitleBar::Option() const {
@@ -35,9 +45,13 @@ QStyleOptionTitleBar TTitleBar::Option() const {
     option.text = window_->windowTitle();
     option.icon = window_->windowIcon();
     option.titleBarFlags = Qt::Window | buttons_;
-    option.titleBarState = window_->isActiveWindow() ? Qt::WindowActive : Qt::WindowNoState;
-    if (window_->isActiveWindow())
+    // The styles read the activity from the state flag among the window's states, as an MDI
+    // window's bar passes it.
+    option.titleBarState = static_cast<int>(window_->windowState());
+    if (window_->isActiveWindow()) {
         option.state |= QStyle::State_Active;
+        option.titleBarState |= QStyle::State_Active;
+    }
     option.subControls = QStyle::SC_All;
     option.activeSubControls = pressed_;
     if (pressed_ != QStyle::SC_None)
@@ -133,6 +147,9 @@ bool TTitleBar::eventFilter(QObject* watched, QEvent* event) {
         resize(window_->width(), height());
         break;
     case QEvent::WindowTitleChange:
+        setAccessibleName(window_->windowTitle());
+        update();
+        break;
     case QEvent::WindowIconChange:
     case QEvent::ActivationChange:
         update();
