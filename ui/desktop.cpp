@@ -49,10 +49,9 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv) {
     if (!screen || qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         return app;
     const qreal scale = screen->devicePixelRatio();
-    // The window at scale 1 with its frame and title bar, and the screen's work area, in device
-    // pixels.
-    // A Wayland compositor does not tell its panels' room: as much as the tallest desktop's
-    // panel is kept free.
+    // The window at scale 1 with its frame and title bar, and the screen's work area in device
+    // pixels. A Wayland compositor does not tell its panels' room: as much as the tallest
+    // desktop's panel takes is kept free.
     const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
     const QSizeF window(OuterWidth, OuterHeight + (wayland ? WaylandPanelHeight : 0));
     const QSizeF area = QSizeF(screen->availableGeometry().size()) * scale;
