@@ -1,58 +1,95 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs the compositor tests: Weston on its X11 backend inside a virtual X server, so that its
-# seat takes the keys and pointer xdotool sends, with a runtime folder of its own: usage
-# compositor_run.sh path/to/desktop_tests. The client's protocol log must show no protocol error.
+# Runs the compositor tests under a compositor whose seat the test drives, with a runtime
+# folder of its own: usage compositor_run.sh path/to/desktop_tests weston|mutter.
+# - weston: Weston on its X11 backend inside a virtual X server, so that its seat takes the keys
+#   and pointer xdotool sends;
+# - mutter: GNOME's mutter headless with a virtual monitor, in a session bus of its own, whose
+#   remote desktop service takes the keys; skipped (exit 77) where mutter is not installed or
+#   does not start.
+# The client's protocol log must show no protocol error.
 set -euo pipefail
-if [ $# -ne 1 ]; then
-    echo "usage: $0 path/to/desktop_tests" >&2
+if [ $# -ne 2 ]; then
+    echo "usage: $0 path/to/desktop_tests weston|mutter" >&2
     exit 2
 fi
 program=$(realpath "$1")
+compositor=$2
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb weston xdotool; do
-    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
-done
+skip() {
+    echo "skipped: $1" >&2
+    exit 77
+}
+case $compositor in
+weston)
+    for tool in Xvfb weston xdotool; do
+        command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
+    done
+    ;;
+mutter)
+    command -v mutter >/dev/null || skip "mutter is not installed"
+    command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed"
+    # mutter's services live on the session bus: a bus of its own for the run.
+    if [ -z "${AQUASTREL_OWN_BUS:-}" ]; then
+        AQUASTREL_OWN_BUS=1 exec dbus-run-session -- "$0" "$@"
+    fi
+    ;;
+*)
+    echo "unknown compositor: $compositor" >&2
+    exit 2
+    ;;
+esac
 work=$(mktemp -d)
 cleanup() {
-    [ -n "${weston:-}" ] && kill "$weston" 2>/dev/null
+    [ -n "${compositor_pid:-}" ] && kill "$compositor_pid" 2>/dev/null
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
-# shellcheck source=scripts/xvfb.sh
-source "$here/../../scripts/xvfb.sh"
-start_xvfb "$work" 1280x720
 mkdir -m 700 "$work/runtime" "$work/home"
 export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
-weston --backend=x11-backend.so --use-pixman --socket=aquastrel --width=1280 --height=720 \
-    --idle-time=0 >"$work/weston.log" 2>&1 &
-weston=$!
+if [ "$compositor" = weston ]; then
+    # shellcheck source=scripts/xvfb.sh
+    source "$here/../../scripts/xvfb.sh"
+    start_xvfb "$work" 1280x720
+    weston --backend=x11-backend.so --use-pixman --socket=aquastrel --width=1280 --height=720 \
+        --idle-time=0 >"$work/compositor.log" 2>&1 &
+else
+    mutter --headless --wayland --no-x11 --virtual-monitor 1280x720 --wayland-display=aquastrel \
+        >"$work/compositor.log" 2>&1 &
+fi
+compositor_pid=$!
 for _ in $(seq 100); do
     [ -S "$XDG_RUNTIME_DIR/aquastrel" ] && break
-    kill -0 "$weston" 2>/dev/null || break
+    kill -0 "$compositor_pid" 2>/dev/null || break
     sleep 0.1
 done
-output=$(xdotool search --class weston 2>/dev/null | head -n1 || true)
-if [ ! -S "$XDG_RUNTIME_DIR/aquastrel" ] || [ -z "$output" ]; then
+if [ ! -S "$XDG_RUNTIME_DIR/aquastrel" ]; then
+    cat "$work/compositor.log" >&2
+    [ "$compositor" = mutter ] && skip "mutter did not start"
     echo "Weston did not start" >&2
-    cat "$work/weston.log" >&2
     exit 1
 fi
-# The keys go to Weston's window: the server's focus is on it.
-xdotool windowfocus --sync "$output"
+if [ "$compositor" = weston ]; then
+    output=$(xdotool search --class weston 2>/dev/null | head -n1 || true)
+    [ -n "$output" ] || { echo "Weston's output window is missing" >&2; exit 1; }
+    # The keys go to Weston's window: the server's focus is on it.
+    xdotool windowfocus --sync "$output"
+fi
 
 cd "$work"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+seat=xdotool
+[ "$compositor" = mutter ] && seat=mutter
 status=0
-WAYLAND_DISPLAY=aquastrel QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client AQUASTREL_COMPOSITOR_SEAT=1 \
+WAYLAND_DISPLAY=aquastrel QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client AQUASTREL_COMPOSITOR_SEAT=$seat \
     timeout -k 5 100 "$program" --gtest_filter='Compositor*' 2>"$work/client.log" || status=$?
 fail() {
     echo "$1" >&2
     grep -v '^\[' "$work/client.log" | tail -n 40 >&2
     exit 1
 }
-[ "$status" -eq 0 ] || fail "the tests failed under Weston (exit $status)"
+[ "$status" -eq 0 ] || fail "the tests failed under $compositor (exit $status)"
 if grep -qiE 'protocol error|fatal error|error [0-9]+:' "$work/client.log"; then
     fail "the connection to the compositor reported an error"
 fi

@@ -2,12 +2,17 @@
 // Whatever a Wayland compositor does to the window by its own keys and pointer bindings
 // (maximise, full screen, resize, move, zoom, another workspace, the window switcher), the game
 // goes on: it takes every size the compositor configures, keeps its content at the designed
-// size in the middle, and a placement and a shot work afterwards. Weston runs on its X11
-// backend inside a virtual X server (compositor_run.sh), so that xdotool can press its keys.
+// size in the middle, and a placement and a shot work afterwards. compositor_run.sh runs Weston
+// on its X11 backend inside a virtual X server, so that xdotool can press its keys and drag
+// with its buttons, and GNOME's mutter headless, whose keys come through its remote desktop
+// service on the session bus.
 #include "tests/ui/window_fixture.h"
 #include "ui/title_bar.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,16 +20,84 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <map>
+#include <memory>
+#include <vector>
+
 namespace aquastrel::testing {
 namespace {
 
-// Sends input to the compositor's seat through the X server it runs in.
-void Xdotool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    ASSERT_TRUE(tool.waitForFinished(10000)) << arguments.join(u' ').toStdString();
-    ASSERT_EQ(tool.exitCode(), 0) << arguments.join(u' ').toStdString();
-}
+// Where the input comes from: each binding is a list of steps the seat sends in turn.
+class Seat {
+public:
+    virtual ~Seat() = default;
+    virtual void Send(const QStringList& steps) = 0;
+};
+
+// Weston's seat, through the X server it runs in: the steps are xdotool's arguments.
+class XdotoolSeat : public Seat {
+public:
+    void Send(const QStringList& steps) override {
+        QProcess tool;
+        tool.start(QStringLiteral("xdotool"), steps);
+        ASSERT_TRUE(tool.waitForFinished(10000)) << steps.join(u' ').toStdString();
+        ASSERT_EQ(tool.exitCode(), 0) << steps.join(u' ').toStdString();
+    }
+};
+
+// Mutter's seat, through a remote desktop session: each step is a chord such as "super+Up",
+// its keys pressed in order and released in reverse.
+class MutterSeat : public Seat {
+public:
+    MutterSeat() {
+        const QString service = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
+        QDBusInterface desktop(service, QStringLiteral("/org/gnome/Mutter/RemoteDesktop"), service,
+                               QDBusConnection::sessionBus());
+        const QDBusReply<QDBusObjectPath> session = desktop.call(QStringLiteral("CreateSession"));
+        EXPECT_TRUE(session.isValid()) << session.error().message().toStdString();
+        session_ = std::make_unique<QDBusInterface>(service, session.value().path(),
+                                                    service + QStringLiteral(".Session"),
+                                                    QDBusConnection::sessionBus());
+        const QDBusMessage started = session_->call(QStringLiteral("Start"));
+        EXPECT_NE(started.type(), QDBusMessage::ErrorMessage)
+            << started.errorMessage().toStdString();
+    }
+    void Send(const QStringList& steps) override {
+        for (const QString& chord : steps) {
+            std::vector<quint32> keys;
+            for (const QString& name : chord.split(u'+'))
+                keys.push_back(Keysym(name));
+            for (const quint32 key : keys)
+                Notify(key, true);
+            for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+                Notify(*key, false);
+            QTest::qWait(100);
+        }
+    }
+
+private:
+    static quint32 Keysym(const QString& name) {
+        static const std::map<QString, quint32> keysyms = {
+            {QStringLiteral("super"), 0xffeb},   {QStringLiteral("alt"), 0xffe9},
+            {QStringLiteral("shift"), 0xffe1},   {QStringLiteral("Up"), 0xff52},
+            {QStringLiteral("Down"), 0xff54},    {QStringLiteral("Left"), 0xff51},
+            {QStringLiteral("Right"), 0xff53},   {QStringLiteral("Return"), 0xff0d},
+            {QStringLiteral("F7"), 0xffc4},      {QStringLiteral("F8"), 0xffc5},
+            {QStringLiteral("F10"), 0xffc7},     {QStringLiteral("Page_Down"), 0xff56},
+            {QStringLiteral("Page_Up"), 0xff55}, {QStringLiteral("Tab"), 0xff09},
+        };
+        const auto found = keysyms.find(name);
+        EXPECT_NE(found, keysyms.end()) << name.toStdString();
+        return found == keysyms.end() ? 0 : found->second;
+    }
+    void Notify(quint32 keysym, bool pressed) {
+        const QDBusMessage sent =
+            session_->call(QStringLiteral("NotifyKeyboardKeysym"), keysym, pressed);
+        EXPECT_NE(sent.type(), QDBusMessage::ErrorMessage) << sent.errorMessage().toStdString();
+    }
+
+    std::unique_ptr<QDBusInterface> session_;
+};
 
 // What the window is after a binding: maximised, full screen, its designed size, or any size
 // from that up (resized, or a binding that changes no state).
@@ -65,12 +138,81 @@ QStringList Key(const char* keys) {
     return {QStringLiteral("key"), QString::fromLatin1(keys)};
 }
 
+// Weston's desktop shell: every binding that acts on a window (Super+K, which kills the
+// program on purpose, aside).
+std::vector<Binding> WestonBindings() {
+    return {
+        {"maximise", Key("super+shift+m"), After::Maximised},
+        {"back from maximised", Key("super+shift+m"), After::Designed},
+        {"full screen", Key("super+shift+f"), After::FullScreen},
+        {"back from full screen", Key("super+shift+f"), After::Designed},
+        {"maximise again", Key("super+shift+m"), After::Maximised},
+        {"full screen over maximised", Key("super+shift+f"), After::FullScreen},
+        {"back to maximised", Key("super+shift+f"), After::Maximised},
+        {"back to normal", Key("super+shift+m"), After::Designed},
+        {"resize larger", Drag("super", 3, 120, 80), After::Any},
+        {"resize smaller than designed", Drag("super", 3, -300, -200), After::Any},
+        {"resize by shift and the left button", Drag("super+shift", 1, 60, 40), After::Any},
+        {"move", Drag("super", 1, -40, -30), After::Any},
+        {"move back", Drag("super", 1, 40, 30), After::Any},
+        {"zoom in", Key("super+Page_Up"), After::Any},
+        {"zoom out", Key("super+Page_Down"), After::Any},
+        {"window switcher", Key("super+Tab"), After::Any},
+        {"to the workspace below", Key("super+shift+Down"), After::Any},
+        {"back to this workspace", Key("super+Down"), After::Any},
+        {"the window back up", Key("super+shift+Up"), After::Any},
+        {"this workspace again", Key("super+Up"), After::Any},
+    };
+}
+
+QStringList Chords(std::initializer_list<const char*> chords) {
+    QStringList steps;
+    for (const char* chord : chords)
+        steps << QString::fromLatin1(chord);
+    return steps;
+}
+
+// Mutter's default window bindings (GNOME's): maximise and back, the maximise toggle, the
+// halves of the screen, resizing and moving from the keyboard, another workspace and back.
+std::vector<Binding> MutterBindings() {
+    return {
+        {"maximise", Chords({"super+Up"}), After::Maximised},
+        {"back from maximised", Chords({"super+Down"}), After::Designed},
+        {"maximise by the toggle", Chords({"alt+F10"}), After::Maximised},
+        {"back by the toggle", Chords({"alt+F10"}), After::Designed},
+        {"the left half", Chords({"super+Left"}), After::Any},
+        {"back from the left half", Chords({"super+Left"}), After::Any},
+        {"the right half", Chords({"super+Right"}), After::Any},
+        {"back from the right half", Chords({"super+Right"}), After::Any},
+        {"resize from the keyboard", Chords({"alt+F8", "Right", "Right", "Down", "Return"}),
+         After::Any},
+        {"move from the keyboard", Chords({"alt+F7", "Left", "Up", "Return"}), After::Any},
+        {"to the workspace below", Chords({"super+shift+Page_Down"}), After::Any},
+        {"back to this workspace", Chords({"super+shift+Page_Up"}), After::Any},
+        {"the window switcher", Chords({"super+Tab"}), After::Any},
+    };
+}
+
 class CompositorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) ||
-            qEnvironmentVariableIsEmpty("AQUASTREL_COMPOSITOR_SEAT"))
-            GTEST_SKIP() << "Wayland with a compositor whose seat xdotool drives only";
+        const QString seat = qEnvironmentVariable("AQUASTREL_COMPOSITOR_SEAT");
+        if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || seat.isEmpty())
+            GTEST_SKIP() << "Wayland with a compositor whose seat the test drives only";
+        if (seat == QLatin1String("mutter")) {
+            seat_ = std::make_unique<MutterSeat>();
+            bindings_ = MutterBindings();
+            boxKeys_ = {Chords({"super+Up"}), Chords({"super+Down"}), Chords({"alt+F10"}),
+                        Chords({"alt+F10"})};
+        } else {
+            seat_ = std::make_unique<XdotoolSeat>();
+            bindings_ = WestonBindings();
+            boxKeys_ = {Key("super+shift+m"), Key("super+shift+m"), Key("super+shift+f"),
+                        Key("super+shift+f")};
+            // The pointer in the output's middle, over the window.
+            seat_->Send(
+                {QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("360")});
+        }
         game = Game{};
         game.random.SetClock(CountingClock(2024));
         window = std::make_unique<TfmBattle>(dialogs);
@@ -107,38 +249,18 @@ protected:
             << after;
     }
 
+    std::unique_ptr<Seat> seat_;
+    std::vector<Binding> bindings_;
+    std::vector<QStringList> boxKeys_;
     QtDialogs dialogs;
     std::unique_ptr<TfmBattle> window;
 };
 
 TEST_F(CompositorTest, EveryWindowBindingThenAPlacementAndAShot) {
-    const Binding bindings[] = {
-        {"maximise", Key("super+shift+m"), After::Maximised},
-        {"back from maximised", Key("super+shift+m"), After::Designed},
-        {"full screen", Key("super+shift+f"), After::FullScreen},
-        {"back from full screen", Key("super+shift+f"), After::Designed},
-        {"maximise again", Key("super+shift+m"), After::Maximised},
-        {"full screen over maximised", Key("super+shift+f"), After::FullScreen},
-        {"back to maximised", Key("super+shift+f"), After::Maximised},
-        {"back to normal", Key("super+shift+m"), After::Designed},
-        {"resize larger", Drag("super", 3, 120, 80), After::Any},
-        {"resize smaller than designed", Drag("super", 3, -300, -200), After::Any},
-        {"resize by shift and the left button", Drag("super+shift", 1, 60, 40), After::Any},
-        {"move", Drag("super", 1, -40, -30), After::Any},
-        {"move back", Drag("super", 1, 40, 30), After::Any},
-        {"zoom in", Key("super+Page_Up"), After::Any},
-        {"zoom out", Key("super+Page_Down"), After::Any},
-        {"window switcher", Key("super+Tab"), After::Any},
-        {"to the workspace below", Key("super+shift+Down"), After::Any},
-        {"back to this workspace", Key("super+Down"), After::Any},
-        {"the window back up", Key("super+shift+Up"), After::Any},
-        {"this workspace again", Key("super+Up"), After::Any},
-    };
     // The compositor's seat gives the window the keyboard as it maps it.
-    Xdotool({QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("360")});
     Settle();
-    for (const Binding& binding : bindings) {
-        Xdotool(binding.input);
+    for (const Binding& binding : bindings_) {
+        seat_->Send(binding.input);
         Settle();
         ExpectContentWhole(binding.name);
         if (binding.after != After::FullScreen) {
@@ -160,15 +282,14 @@ TEST_F(CompositorTest, EveryWindowBindingThenAPlacementAndAShot) {
         watch.stop();
         boxSeen = true;
         const QSize own = box->size();
-        for (const char* keys :
-             {"super+shift+m", "super+shift+m", "super+shift+f", "super+shift+f"}) {
-            Xdotool(Key(keys));
+        for (const QStringList& keys : boxKeys_) {
+            seat_->Send(keys);
             for (int i = 0; i < 4; ++i) {
                 QTest::qWait(150);
                 box->update();
             }
-            EXPECT_TRUE(box->isVisible()) << keys;
-            EXPECT_GE(box->width(), own.width()) << keys;
+            EXPECT_TRUE(box->isVisible()) << keys.join(u' ').toStdString();
+            EXPECT_GE(box->width(), own.width()) << keys.join(u' ').toStdString();
         }
         box->button(QMessageBox::Ok)->click();
     });
