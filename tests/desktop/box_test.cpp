@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -68,6 +69,16 @@ void ExpectBoxBelongsToTheWindow(QMessageBox* box, TfmBattle& window, SeenBox& s
         EXPECT_TRUE(XProperty(box, "WM_TRANSIENT_FOR")
                         .contains(QStringLiteral("0x%1").arg(window.winId(), 0, 16)))
             << XProperty(box, "WM_TRANSIENT_FOR").toStdString();
+        // The Motif hints: neither the maximise function nor its button (bits 16 and 64), and
+        // not "all but the listed" (bit 1).
+        const QString motif = XProperty(box, "_MOTIF_WM_HINTS");
+        const QRegularExpressionMatch hints =
+            QRegularExpression(QStringLiteral("= (\\w+), (\\w+), (\\w+)")).match(motif);
+        ASSERT_TRUE(hints.hasMatch()) << motif.toStdString();
+        for (const int field : {2, 3}) {
+            const unsigned value = hints.captured(field).toUInt(nullptr, 0);
+            EXPECT_FALSE(value & (field == 2 ? 17u : 65u)) << motif.toStdString();
+        }
         EXPECT_GE(box->width(), title + 2 * box->style()->pixelMetric(QStyle::PM_TitleBarHeight));
         // Centred over the window, which stands away from the screen's middle.
         const QPoint offset = box->frameGeometry().center() - window.frameGeometry().center();
