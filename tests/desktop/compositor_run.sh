@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the compositor tests under a compositor whose seat the test drives, with a runtime
-# folder of its own: usage compositor_run.sh path/to/desktop_tests weston|mutter.
+# folder of its own: usage compositor_run.sh path/to/desktop_tests weston|mutter|kwin.
 # - weston: Weston on its X11 backend inside a virtual X server, so that its seat takes the keys
 #   and pointer xdotool sends;
 # - mutter: GNOME's mutter headless with a virtual monitor, in a session bus of its own, whose
 #   remote desktop service takes the keys; skipped (exit 77) where mutter is not installed or
-#   does not start.
+#   does not start;
+# - kwin: KDE's KWin on its virtual backend, in a session bus of its own, its window actions
+#   invoked as its global shortcuts; skipped likewise.
 # The client's protocol log must show no protocol error.
 set -euo pipefail
 if [ $# -ne 2 ]; then
-    echo "usage: $0 path/to/desktop_tests weston|mutter" >&2
+    echo "usage: $0 path/to/desktop_tests weston|mutter|kwin" >&2
     exit 2
 fi
 program=$(realpath "$1")
@@ -26,10 +28,12 @@ weston)
         command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh" >&2; exit 1; }
     done
     ;;
-mutter)
-    command -v mutter >/dev/null || skip "mutter is not installed"
+mutter | kwin)
+    binary=mutter
+    [ "$compositor" = kwin ] && binary=kwin_wayland
+    command -v "$binary" >/dev/null || skip "$binary is not installed"
     command -v dbus-run-session >/dev/null || skip "dbus-run-session is not installed"
-    # mutter's services live on the session bus: a bus of its own for the run.
+    # The compositor's services live on the session bus: a bus of its own for the run.
     if [ -z "${AQUASTREL_OWN_BUS:-}" ]; then
         AQUASTREL_OWN_BUS=1 exec dbus-run-session -- "$0" "$@"
     fi
@@ -54,8 +58,15 @@ if [ "$compositor" = weston ]; then
     start_xvfb "$work" 1280x720
     weston --backend=x11-backend.so --use-pixman --socket=aquastrel --width=1280 --height=720 \
         --idle-time=0 >"$work/compositor.log" 2>&1 &
-else
+elif [ "$compositor" = mutter ]; then
     mutter --headless --wayland --no-x11 --virtual-monitor 1280x720 --wayland-display=aquastrel \
+        >"$work/compositor.log" 2>&1 &
+else
+    # The installed program carries a file capability, which a container may refuse to run; a
+    # copy carries none. It keeps its name: KWin's own platform plugin looks for it.
+    mkdir "$work/bin"
+    cp "$(command -v kwin_wayland)" "$work/bin/kwin_wayland"
+    "$work/bin/kwin_wayland" --virtual --socket aquastrel --width 1280 --height 720 \
         >"$work/compositor.log" 2>&1 &
 fi
 compositor_pid=$!
@@ -66,7 +77,7 @@ for _ in $(seq 100); do
 done
 if [ ! -S "$XDG_RUNTIME_DIR/aquastrel" ]; then
     cat "$work/compositor.log" >&2
-    [ "$compositor" = mutter ] && skip "mutter did not start"
+    [ "$compositor" = weston ] || skip "$compositor did not start"
     echo "Weston did not start" >&2
     exit 1
 fi
@@ -79,8 +90,8 @@ fi
 
 cd "$work"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-seat=xdotool
-[ "$compositor" = mutter ] && seat=mutter
+seat=$compositor
+[ "$compositor" = weston ] && seat=xdotool
 status=0
 WAYLAND_DISPLAY=aquastrel QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client AQUASTREL_COMPOSITOR_SEAT=$seat \
     timeout -k 5 100 "$program" --gtest_filter='Compositor*' 2>"$work/client.log" || status=$?

@@ -4,8 +4,9 @@
 // goes on: it takes every size the compositor configures, keeps its content at the designed
 // size in the middle, and a placement and a shot work afterwards. compositor_run.sh runs Weston
 // on its X11 backend inside a virtual X server, so that xdotool can press its keys and drag
-// with its buttons, and GNOME's mutter headless, whose keys come through its remote desktop
-// service on the session bus.
+// with its buttons; GNOME's mutter headless, whose keys come through its remote desktop service
+// on the session bus; and KDE's KWin on its virtual backend, whose window actions are invoked as
+// its global shortcuts.
 #include "tests/ui/window_fixture.h"
 #include "ui/title_bar.h"
 
@@ -97,6 +98,23 @@ private:
     }
 
     std::unique_ptr<QDBusInterface> session_;
+};
+
+// KWin's seat, through its global shortcuts on the session bus: each step names a shortcut of
+// KWin's own ("Window Maximize"), invoked as its keys or its window menu would.
+class KWinSeat : public Seat {
+public:
+    void Send(const QStringList& steps) override {
+        QDBusInterface kwin(
+            QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/component/kwin"),
+            QStringLiteral("org.kde.kglobalaccel.Component"), QDBusConnection::sessionBus());
+        for (const QString& shortcut : steps) {
+            const QDBusMessage sent = kwin.call(QStringLiteral("invokeShortcut"), shortcut);
+            EXPECT_NE(sent.type(), QDBusMessage::ErrorMessage)
+                << shortcut.toStdString() << ": " << sent.errorMessage().toStdString();
+            QTest::qWait(100);
+        }
+    }
 };
 
 // What the window is after a binding: maximised, full screen, its designed size, or any size
@@ -193,13 +211,41 @@ std::vector<Binding> MutterBindings() {
     };
 }
 
+// KWin's window actions, each in its shortcuts and its window menu: maximise (also across and
+// up and down only), full screen, the halves and quarters of the screen, centring, each twice
+// where the second undoes the first.
+std::vector<Binding> KWinBindings() {
+    std::vector<Binding> bindings = {
+        {"maximise", Chords({"Window Maximize"}), After::Maximised},
+        {"back from maximised", Chords({"Window Maximize"}), After::Designed},
+        {"full screen", Chords({"Window Fullscreen"}), After::FullScreen},
+        {"back from full screen", Chords({"Window Fullscreen"}), After::Designed},
+        {"maximise, then full screen", Chords({"Window Maximize"}), After::Maximised},
+        {"full screen over maximised", Chords({"Window Fullscreen"}), After::FullScreen},
+        {"back to maximised", Chords({"Window Fullscreen"}), After::Maximised},
+        {"back to normal", Chords({"Window Maximize"}), After::Designed},
+    };
+    for (const char* action :
+         {"Window Maximize Horizontal", "Window Maximize Vertical", "Window Quick Tile Left",
+          "Window Quick Tile Right", "Window Quick Tile Top", "Window Quick Tile Bottom",
+          "Window Quick Tile Top Left", "Window Quick Tile Bottom Right", "Window Move Center"})
+        for (int twice = 0; twice < 2; ++twice)
+            bindings.push_back({action, Chords({action}), After::Any});
+    return bindings;
+}
+
 class CompositorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const QString seat = qEnvironmentVariable("AQUASTREL_COMPOSITOR_SEAT");
         if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")) || seat.isEmpty())
             GTEST_SKIP() << "Wayland with a compositor whose seat the test drives only";
-        if (seat == QLatin1String("mutter")) {
+        if (seat == QLatin1String("kwin")) {
+            seat_ = std::make_unique<KWinSeat>();
+            bindings_ = KWinBindings();
+            boxKeys_ = {Chords({"Window Maximize"}), Chords({"Window Maximize"}),
+                        Chords({"Window Fullscreen"}), Chords({"Window Fullscreen"})};
+        } else if (seat == QLatin1String("mutter")) {
             seat_ = std::make_unique<MutterSeat>();
             bindings_ = MutterBindings();
             boxKeys_ = {Chords({"super+Up"}), Chords({"super+Down"}), Chords({"alt+F10"}),
