@@ -94,6 +94,7 @@ seat=$compositor
 [ "$compositor" = weston ] && seat=xdotool
 status=0
 WAYLAND_DISPLAY=aquastrel QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client AQUASTREL_COMPOSITOR_SEAT=$seat \
+    AQUASTREL_COMPOSITOR_LOG=$work/compositor.log \
     timeout -k 5 100 "$program" --gtest_filter='Compositor*' 2>"$work/client.log" || status=$?
 fail() {
     echo "$1" >&2

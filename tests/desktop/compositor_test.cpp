@@ -14,11 +14,14 @@
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <map>
@@ -114,6 +117,48 @@ public:
                 << shortcut.toStdString() << ": " << sent.errorMessage().toStdString();
             QTest::qWait(100);
         }
+    }
+
+    // Where KWin placed the program's windows, the transient (a box) and the others, as a
+    // script of its own prints them into its log.
+    struct Frames {
+        std::vector<QRect> main;
+        std::vector<QRect> transient;
+    };
+    static Frames Placed(const QString& scratch) {
+        const QString script = scratch + QStringLiteral("/frames.js");
+        QFile file(script);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("const clients = workspace.clientList();\n"
+                   "for (let i = 0; i < clients.length; ++i) {\n"
+                   "    const g = clients[i].frameGeometry;\n"
+                   "    print('aquastrel frame ' + clients[i].transient + ' ' + g.x + ' ' + g.y +\n"
+                   "          ' ' + g.width + ' ' + g.height);\n"
+                   "}\n");
+        file.close();
+        QDBusInterface scripting(QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                                 QStringLiteral("org.kde.kwin.Scripting"),
+                                 QDBusConnection::sessionBus());
+        static int count = 0;
+        scripting.call(QStringLiteral("loadScript"), script,
+                       QStringLiteral("aquastrel%1").arg(++count));
+        scripting.call(QStringLiteral("start"));
+        QTest::qWait(500);
+        QFile log(qEnvironmentVariable("AQUASTREL_COMPOSITOR_LOG"));
+        EXPECT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
+        Frames frames;
+        const QRegularExpression line(
+            QStringLiteral("aquastrel frame (true|false) (-?\\d+) (-?\\d+) (\\d+) (\\d+)"));
+        for (const QString& text : QString::fromUtf8(log.readAll()).split(u'\n')) {
+            const QRegularExpressionMatch m = line.match(text);
+            if (!m.hasMatch())
+                continue;
+            const QRect frame(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                              m.captured(5).toInt());
+            (m.captured(1) == QLatin1String("true") ? frames.transient : frames.main)
+                .push_back(frame);
+        }
+        return frames;
     }
 };
 
@@ -295,6 +340,7 @@ protected:
             << after;
     }
 
+    QTemporaryDir scratch_;
     std::unique_ptr<Seat> seat_;
     std::vector<Binding> bindings_;
     std::vector<QStringList> boxKeys_;
@@ -327,6 +373,16 @@ TEST_F(CompositorTest, EveryWindowBindingThenAPlacementAndAShot) {
             return;
         watch.stop();
         boxSeen = true;
+        if (dynamic_cast<KWinSeat*>(seat_.get())) {
+            // Where the program cannot place a window, KWin puts the box over its window.
+            QTest::qWait(300);
+            const KWinSeat::Frames frames = KWinSeat::Placed(scratch_.path());
+            ASSERT_FALSE(frames.main.empty());
+            ASSERT_FALSE(frames.transient.empty());
+            const QPoint offset = frames.transient.back().center() - frames.main.back().center();
+            EXPECT_LE(std::abs(offset.x()), 2) << offset.x();
+            EXPECT_LE(std::abs(offset.y()), 2) << offset.y();
+        }
         const QSize own = box->size();
         for (const QStringList& keys : boxKeys_) {
             seat_->Send(keys);
