@@ -42,6 +42,10 @@ test_packages=(
     locales
     # the window under X11 (its Motif hints read with xprop) and under Wayland (Weston, headless)
     x11-utils weston qt6-wayland
+    # the window under GNOME's compositor, headless, its keys through its remote desktop service
+    # (40 MB to fetch, 39 packages, about 200 MB installed; the test skips without it), and
+    # KDE's on its virtual backend (39 MB, 140 packages with KDE Frameworks on Qt 5, 178 MB)
+    mutter kwin-wayland
 )
 
 list_only=

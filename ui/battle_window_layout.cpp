@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -146,7 +147,19 @@ TfmBattle::TfmBattle(IDialogs& dialogs, QWidget* parent)
     client = Named(new QWidget(this), "client");
     client->setFixedSize(ClientWidth, ClientHeight);
     SetBackground(client, PaleGreen);
-    setCentralWidget(client);
+    if (TTitleBar::Needed()) {
+        // A Wayland compositor may maximise the window, make it full screen or resize it,
+        // whatever size it was told, and ends the connection when the window does not take
+        // the size it configured: the window takes any size from its designed one up and keeps
+        // the client at its designed size in the middle.
+        auto* room = new QWidget(this);
+        auto* centre = new QGridLayout(room);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(client, 0, 0, Qt::AlignCenter);
+        setCentralWidget(room);
+    } else {
+        setCentralWidget(client);
+    }
 
     // Direct children, bottom to top: pnFields, pnSet, pnMes (Memo1 is a byte buffer).
     CreateFieldsPanel();
@@ -159,11 +172,13 @@ TfmBattle::TfmBattle(IDialogs& dialogs, QWidget* parent)
     if (TTitleBar::Needed()) {
         titleBar = new TTitleBar(this, buttons);
         setContentsMargins(0, titleBar->height(), 0, 0);
+        layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    } else {
+        // Every window manager is told the one size, the smallest and the largest: the client's
+        // and the menu bar's height as the layout gives it (on Windows more than the bar's own
+        // size hint).
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
     }
-    // Every compositor and window manager is told the one size, the smallest and the largest:
-    // the client's, the title bar's and the menu bar's height as the layout gives it (on Windows
-    // more than the bar's own size hint).
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TfmBattle::CreateMenu() {

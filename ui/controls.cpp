@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls.h"
 
+#include "ui/looks.h"
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -75,7 +77,7 @@ void TImage::paintEvent(QPaintEvent*) {
     const QImage image(picture_.Bits(), picture_.Width(), picture_.Height(),
                        picture_.BytesPerLine(), QImage::Format_RGB888);
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    DrawPictureEvenly(painter, image);
     if (!ShowsFocusFrame())
         return;
     // The focus cell: black, white and black rings inside the cell, seen on every cell colour.

@@ -2,14 +2,17 @@
 #include "ui/dialogs.h"
 
 #include "ui/looks.h"
+#include "ui/title_bar.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 
 namespace aquastrel {
 namespace {
@@ -53,23 +56,40 @@ QString ElidedInTheMiddle(const QString& text, qsizetype keep) {
     return text.left(head) + QChar(0x2026) + text.right(tail);
 }
 
-// A box without a parent, so that it is centred on the screen, yet modal for the whole program.
+// A box that belongs to the window: its child, opened over it, with a title bar offering close
+// alone and wide enough to show the whole title; modal for the whole program. Where the
+// toolkit would draw the title bar itself (Wayland), offering maximise, the box draws its own.
 // The text is shown as it is, never read as markup; laid out with line breaks, while a screen
 // reader and Ctrl+C get it unchanged. A text too long for the screen even so (a path of
 // thousands of characters) is shown with its middle left out, so that the box and its button
 // stay on the screen; the full text is still what a screen reader reads.
 class Box : public QMessageBox {
 public:
-    Box(QMessageBox::Icon icon, const QString& text)
-        : QMessageBox(icon, ProgramTitle, text, QMessageBox::Ok)
+    Box(QWidget* owner, QMessageBox::Icon icon, const QString& text)
+        : QMessageBox(icon, ProgramTitle, text, QMessageBox::Ok, owner)
         , text_(text)
         , label_(findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        // First: the box sets its window flags anew as its modality is set.
+        setWindowModality(Qt::ApplicationModal);
+        const Qt::WindowFlags buttons =
+            Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (TTitleBar::Needed()) {
+            setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+            auto* bar = new TTitleBar(this, buttons);
+            setContentsMargins(0, bar->height(), 0, 0);
+        } else {
+            setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | buttons |
+                           Qt::MSWindowsFixedSizeDialogHint);
+        }
+        // The box sizes itself to its layout: a spacer across it keeps the title whole.
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addItem(new QSpacerItem(TTitleBar::WidthForWholeTitle(this, buttons), 0),
+                          grid->rowCount(), 0, 1, grid->columnCount());
         setTextFormat(Qt::PlainText);
         if (label_) {
             label_->setText(WithLineBreaks(text));
             label_->setAccessibleName(text);
         }
-        setWindowModality(Qt::ApplicationModal);
         button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
         // A screen reader names the box by its text, which thus reaches the braille display
         // too (as the context of the focused button); the caption stays the program's title.
@@ -80,7 +100,9 @@ protected:
     // The box sizes itself as it is shown; only then can it be fitted and centred.
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
-        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+        const QScreen* screen =
+            owner && owner->screen() ? owner->screen() : QGuiApplication::primaryScreen();
         if (label_ && screen) {
             const QSize room = screen->availableGeometry().size();
             for (qsizetype keep = text_.size() * 3 / 4; keep > 40 && !Fits(room);
@@ -88,7 +110,20 @@ protected:
                 setText(WithLineBreaks(ElidedInTheMiddle(text_, keep))); // sizes the box anew
             label_->setAccessibleName(text_);
         }
-        MoveToScreenCentre(this, screen, frameGeometry().size());
+        if (screen) {
+            const QRect over = owner ? owner->frameGeometry() : screen->availableGeometry();
+            move(CentreOver(over, frameGeometry().size(), screen->availableGeometry()));
+        }
+    }
+    // A box too may be maximised or made full screen by a Wayland compositor, which ends the
+    // connection when the box does not take the size it configured: after each time the box
+    // fixes its size to its layout (as it is shown, as its text changes), it takes any size from
+    // that one up. The compositor holds the last limits told before a frame is drawn.
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (TTitleBar::Needed() && maximumSize() != QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX))
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return handled;
     }
     void keyPressEvent(QKeyEvent* event) override {
         if (label_ && event->matches(QKeySequence::Copy)) {
@@ -111,8 +146,8 @@ private:
     QLabel* label_;
 };
 
-void ShowBox(QMessageBox::Icon icon, const QString& text) {
-    Box(icon, text).exec();
+void ShowBox(QWidget* owner, QMessageBox::Icon icon, const QString& text) {
+    Box(owner, icon, text).exec();
 }
 
 // Beyond Windows the toolkit's own file dialog, which speaks Russian with the program; a
@@ -134,11 +169,11 @@ std::optional<QString> Chosen(const QString& path) {
 } // namespace
 
 void QtDialogs::Message(const QString& text) {
-    ShowBox(QMessageBox::NoIcon, text);
+    ShowBox(owner_, QMessageBox::NoIcon, text);
 }
 
 void QtDialogs::Error(const QString& text) {
-    ShowBox(QMessageBox::Critical, text);
+    ShowBox(owner_, QMessageBox::Critical, text);
 }
 
 // The open dialog takes any name, existing or not: a missing file is the load's own error.

@@ -9,6 +9,8 @@
 #include <QSize>
 
 class QFrame;
+class QImage;
+class QPainter;
 class QScreen;
 class QWidget;
 
@@ -55,7 +57,16 @@ void SetBackground(QWidget* widget, QColor colour);
 // Where a top-level widget of the given outer size stands in the middle of a screen's area,
 // never above or left of the area's corner (which lies off the origin on a second screen).
 QPoint CentreIn(QRect area, QSize outer);
+// Where a top-level widget of the given outer size stands centred over another's frame, moved
+// as little as keeps it within the screen's area.
+QPoint CentreOver(QRect owner, QSize outer, QRect area);
 // Moves a top-level widget of the given outer size to the middle of the screen.
 void MoveToScreenCentre(QWidget* widget, const QScreen* screen, QSize outer);
+
+// Draws a field picture into a widget's top-left corner at any device pixel ratio with every
+// grid line (a column and a row every cell pitch, from the first) the same whole number of
+// device pixels wide, the ratio rounded, and the cells taking the rest; the picture's pixels
+// are only read. At a whole ratio each pixel becomes the same square of device pixels.
+void DrawPictureEvenly(QPainter& painter, const QImage& picture);
 
 } // namespace aquastrel

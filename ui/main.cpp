@@ -9,8 +9,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
-    aquastrel::PrepareForDesktop();
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = aquastrel::StartApplication(argc, argv);
     aquastrel::SetUpDesktop();
     QApplication::setApplicationName(aquastrel::ProgramTitle);
     QApplication::setApplicationDisplayName(aquastrel::ProgramTitle);

@@ -2,10 +2,12 @@
 #include "ui/title_bar.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStyleOptionTitleBar>
 #include <QWindow>
 
@@ -22,10 +24,19 @@ TTitleBar::TTitleBar(QWidget* window, Qt::WindowFlags buttons)
     const int height = style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, this);
     setGeometry(0, 0, window->width(), height);
     window->installEventFilter(this);
+    // The window's menu from the keyboard, as every desktop opens it.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), window, [this] {
+        ShowSystemMenu(mapToGlobal(PartRect(QStyle::SC_TitleBarSysMenu).bottomLeft()));
+    });
+    menuKey->setContext(Qt::WindowShortcut);
 }
 
 bool TTitleBar::Needed() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return NeededOn(QGuiApplication::platformName());
+}
+
+bool TTitleBar::NeededOn(const QString& platform) {
+    return platform.startsWith(QLatin1String("wayland"));
 }
 
 QStyleOptionTitleBar TTitleBar::Option() const {
@@ -34,15 +45,37 @@ QStyleOptionTitleBar TTitleBar::Option() const {
     option.text = window_->windowTitle();
     option.icon = window_->windowIcon();
     option.titleBarFlags = Qt::Window | buttons_;
-    option.titleBarState = window_->isActiveWindow() ? Qt::WindowActive : Qt::WindowNoState;
-    if (window_->isActiveWindow())
+    // The styles read the activity from the state flag among the window's states, as an MDI
+    // window's bar passes it.
+    option.titleBarState = static_cast<int>(window_->windowState());
+    if (window_->isActiveWindow()) {
         option.state |= QStyle::State_Active;
+        option.titleBarState |= QStyle::State_Active;
+    }
     option.subControls = QStyle::SC_All;
     option.activeSubControls = pressed_;
     if (pressed_ != QStyle::SC_None)
         option.state |= QStyle::State_Sunken;
     option.rect = rect();
     return option;
+}
+
+int TTitleBar::WidthForWholeTitle(const QWidget* window, Qt::WindowFlags buttons) {
+    QStyleOptionTitleBar option;
+    option.initFrom(window);
+    option.text = window->windowTitle();
+    option.icon = window->windowIcon();
+    option.titleBarFlags = Qt::Window | buttons;
+    option.subControls = QStyle::SC_All;
+    constexpr int Wide = 1000;
+    option.rect = QRect(0, 0, Wide, window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QRect label = window->style()->subControlRect(QStyle::CC_TitleBar, &option,
+                                                        QStyle::SC_TitleBarLabel, window);
+    // The styles draw the title in the bold face of the window's font.
+    QFont bold = window->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    return Wide - label.width() + metrics.horizontalAdvance(option.text) + metrics.height();
 }
 
 QStyle::SubControl TTitleBar::PartAt(QPoint at) const {
@@ -99,8 +132,10 @@ void TTitleBar::contextMenuEvent(QContextMenuEvent* event) {
 
 void TTitleBar::ShowSystemMenu(QPoint at) {
     QMenu menu(this);
-    menu.addAction(QStringLiteral("Свернуть"), window_, [this] { window_->showMinimized(); });
-    menu.addSeparator();
+    if (buttons_ & Qt::WindowMinimizeButtonHint) {
+        menu.addAction(QStringLiteral("Свернуть"), window_, [this] { window_->showMinimized(); });
+        menu.addSeparator();
+    }
     menu.addAction(QStringLiteral("Закрыть"), window_, [this] { window_->close(); });
     menu.exec(at);
 }
@@ -112,6 +147,9 @@ bool TTitleBar::eventFilter(QObject* watched, QEvent* event) {
         resize(window_->width(), height());
         break;
     case QEvent::WindowTitleChange:
+        setAccessibleName(window_->windowTitle());
+        update();
+        break;
     case QEvent::WindowIconChange:
     case QEvent::ActivationChange:
         update();

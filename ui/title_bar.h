@@ -2,8 +2,10 @@
 // The window's own title bar, for Wayland. There the toolkit draws the title bar itself and
 // offers a maximise button whatever the window's flags say; pressing it on the fixed-size
 // window ends the connection to the compositor. This bar is drawn by the desktop's style from
-// the window's flags (title, system menu, minimise, close) and does what its buttons say:
-// dragging it moves the window, a right click or the icon opens the system menu.
+// the window's flags (title, system menu, minimise, close), active or not as the window is, and
+// does what its buttons say (a press that slides off a button does nothing): dragging it moves
+// the window, a right click, the icon or Alt+Space opens the system menu. Assistive technology
+// reads it under the window's title.
 #pragma once
 
 #include <QStyle>
@@ -18,15 +20,18 @@ public:
     // Lies across the top of the window, which keeps its room free with a top margin; offers
     // the title-bar buttons among the flags (the window itself is frameless).
     TTitleBar(QWidget* window, Qt::WindowFlags buttons);
-    Qt::WindowFlags Buttons() const { return buttons_; }
 
-    // Whether the window needs a bar of its own on this platform.
+    // Whether the window needs a bar of its own on this platform: on every Wayland platform Qt
+    // names ("wayland", "wayland-egl", ...).
     static bool Needed();
+    static bool NeededOn(const QString& platform);
 
     // The part of the bar under a point: a button, the system menu's icon or the title.
     QStyle::SubControl PartAt(QPoint at) const;
     // Where a part lies in the bar.
     QRect PartRect(QStyle::SubControl part) const;
+    // How wide a window must be for its bar to show the whole title with the buttons.
+    static int WidthForWholeTitle(const QWidget* window, Qt::WindowFlags buttons);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

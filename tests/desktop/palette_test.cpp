@@ -158,6 +158,17 @@ TEST_F(DarkPaletteTest, EveryCaptionReadsInEveryStage) {
     Click(window->bbOK);
     ASSERT_EQ(window->lbMes->text(), QStringLiteral("Ваш ход!"));
     ExpectReadable("battle");
+    // Another window in front (a box, another program): the window is drawn inactive.
+    QWidget other;
+    other.setGeometry(0, 0, 100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(window->isActiveWindow());
+    ExpectReadable("battle, the window inactive");
+    other.close();
+    window->N2->trigger();
+    ExpectReadable("settings, the window inactive");
 }
 
 } // namespace

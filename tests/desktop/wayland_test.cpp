@@ -45,8 +45,9 @@ TEST_F(WaylandTest, TheTitleBarOffersMinimiseAndCloseButNoMaximise) {
     ASSERT_NE(window->titleBar, nullptr);
     EXPECT_EQ(window->titleBar->geometry(),
               QRect(0, 0, window->width(), window->titleBar->height()));
-    EXPECT_EQ(window->centralWidget()->size(), QSize(703, 333));
-    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->client->size(), QSize(703, 333));
+    // It is shown at its designed size, the smallest it takes.
+    EXPECT_EQ(window->size(), window->minimumSize());
     const std::set<QStyle::SubControl> parts = Parts();
     for (const QStyle::SubControl present :
          {QStyle::SC_TitleBarSysMenu, QStyle::SC_TitleBarLabel, QStyle::SC_TitleBarMinButton,

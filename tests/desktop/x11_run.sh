@@ -26,4 +26,4 @@ cd "$work"
 # session bus, libwayland-client and the unloaded platform plugin): not the game's, whose leaks
 # the offscreen runs of the same tests check.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-QT_QPA_PLATFORM=xcb timeout -k 5 100 "$program" --gtest_filter='FirstFrame*:X11*'
+QT_QPA_PLATFORM=xcb timeout -k 5 100 "$program" --gtest_filter='FirstFrame*:X11*:Box*'

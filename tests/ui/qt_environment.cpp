@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One application object for a whole test program (the window's, the captions' and the desktop
-// tests), made as the game's main makes it (the desktop prepared first), on the platform the
-// suite chose: offscreen unless one is given.
+// tests), made as the game's main makes it (at a scale at which the window fits), on the platform
+// the suite chose: offscreen unless one is given.
 #include "ui/desktop.h"
 
 #include <QApplication>
@@ -20,8 +20,7 @@ public:
         // Qt's messages in the test's output, also on Windows, where a program without a console
         // window would send them to the debugger.
         qputenv("QT_FORCE_STDERR_LOGGING", "1");
-        aquastrel::PrepareForDesktop();
-        app_ = std::make_unique<QApplication>(argc_, argv_);
+        app_ = aquastrel::StartApplication(argc_, argv_);
         QApplication::setApplicationName(QStringLiteral("Аквастрел"));
     }
     void TearDown() override { app_.reset(); }
