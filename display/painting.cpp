@@ -37,7 +37,7 @@ void DrawEmptyField(TFieldPicture& picture) {
 
 } // namespace
 
-void DrawEmptyFields() {
+void DrawEmptyFields(Game& game) {
     DrawEmptyField(game.myField);
     DrawEmptyField(game.cField);
 }
@@ -47,11 +47,6 @@ void DrawMissDot(std::int32_t row, std::int32_t col, TFieldPicture& picture) {
     const int y0 = DotStart(row);
     for (int y = y0; y < y0 + DotSide; ++y)
         picture.FillRow(y, x0, x0 + DotSide - 1, ShipColor);
-}
-
-void FillCell(std::int32_t row, std::int32_t col, std::uint8_t red, std::uint8_t green,
-              std::uint8_t blue, TFieldPicture& picture) {
-    FillCell(row, col, TColor{red, green, blue}, picture);
 }
 
 void FillCell(std::int32_t row, std::int32_t col, TColor color, TFieldPicture& picture) {
@@ -85,7 +80,7 @@ void PaintSparingGrid(TFieldPicture& picture, int x0, int y0, int x1, int y1, TC
     }
 }
 
-void PaintFleet() {
+void PaintFleet(Game& game) {
     for (int r = 0; r < FieldSize; ++r)
         for (int c = 0; c < FieldSize; ++c)
             if (game.myShips.at(r, c) != 0)

@@ -38,21 +38,22 @@ template <typename IsPart> TCellBox AroundShipThrough(TCell cell, IsPart isPart)
 }
 
 // The computer's shots with what they may have painted on the player's picture.
-void AddComputerShots(const std::vector<TComputerShot>& shots, TPaintedCells& painted) {
+void AddComputerShots(const Game& game, const std::vector<TComputerShot>& shots,
+                      TPaintedCells& painted) {
     for (const TComputerShot& shot : shots) {
         if (shot.result == ShotResult::Miss)
             painted.my.push_back({shot.cell, shot.cell});
         else
             painted.my.push_back(AroundShipThrough(
-                shot.cell, [](int r, int c) { return game.myShips.at(r, c) > 0; }));
+                shot.cell, [&game](int r, int c) { return game.myShips.at(r, c) > 0; }));
     }
 }
 
 // Whether the computer's ship through the cell has no intact part left. Its fleet is always
 // placed at random by the rules, so its ships never touch.
-bool ComputerShipSunk(TCell cell) {
+bool ComputerShipSunk(const Game& game, TCell cell) {
     const TCellBox around =
-        AroundShipThrough(cell, [](int r, int c) { return game.cShips.at(r, c) != Water; });
+        AroundShipThrough(cell, [&game](int r, int c) { return game.cShips.at(r, c) != Water; });
     for (int r = around.first.row; r <= around.last.row; ++r)
         for (int c = around.first.col; c <= around.last.col; ++c)
             if (InField(r, c) && game.cShips.at(r, c) > 0)
@@ -62,7 +63,7 @@ bool ComputerShipSunk(TCell cell) {
 
 } // namespace
 
-TPlaceOutcome PlaceShipByHand(int x, int y, std::int32_t k, TOrientation orient) {
+TPlaceOutcome PlaceShipByHand(Game& game, int x, int y, std::int32_t k, TOrientation orient) {
     TPlaceOutcome outcome;
     if (game.myField.Contains(x, y)) {
         const std::int32_t col = CellOfPixel(x);
@@ -76,7 +77,7 @@ TPlaceOutcome PlaceShipByHand(int x, int y, std::int32_t k, TOrientation orient)
         // The rules change nothing, so every reason is found.
         outcome.touches = !CanPlace(col, row, k, orient, game.myShips);
         outcome.doesNotFit = !FitsOnBoard(col, row, k, orient);
-        outcome.noShipsLeft = !HasShipsLeft(k);
+        outcome.noShipsLeft = !HasShipsLeft(game, k);
         outcome.placed = !outcome.touches && !outcome.doesNotFit && !outcome.noShipsLeft;
         if (outcome.placed) {
             PaintSparingGrid(game.myField, CellLeft(col), CellTop(row), CellRight(lastCol),
@@ -88,32 +89,32 @@ TPlaceOutcome PlaceShipByHand(int x, int y, std::int32_t k, TOrientation orient)
             outcome.painted.my.push_back(outcome.ship);
         }
     }
-    outcome.fleetComplete = AllShipsPlaced();
+    outcome.fleetComplete = AllShipsPlaced(game);
     return outcome;
 }
 
-TSetupOutcome RestartPlacementBoards() {
-    DrawEmptyFields();
-    ResetBoards(game.myShips, game.myShips, game.cShots);
+TSetupOutcome RestartPlacementBoards(Game& game) {
+    DrawEmptyFields(game);
+    ResetBoards(game, game.myShips, game.myShips, game.cShots);
     return {TSetupStep::Restart, {{WholeField}, {WholeField}}};
 }
 
-TSetupOutcome PlaceFleetAutomatically() {
-    ResetBoards(game.myShips, game.myShips, game.cShots);
-    DrawEmptyFields();
-    PlaceFleetAtRandom(game.myShips);
-    PaintFleet();
+TSetupOutcome PlaceFleetAutomatically(Game& game) {
+    ResetBoards(game, game.myShips, game.myShips, game.cShots);
+    DrawEmptyFields(game);
+    PlaceFleetAtRandom(game.myShips, game.random);
+    PaintFleet(game);
     return {TSetupStep::AutoPlacement, {{WholeField}, {WholeField}}};
 }
 
-TSetupOutcome LoadFleet(const std::string* text) {
+TSetupOutcome LoadFleet(Game& game, const std::string* text) {
     if (text)
         ReadFleetText(*text, game.myShips);
-    PaintFleet();
+    PaintFleet(game);
     return {text ? TSetupStep::FleetLoaded : TSetupStep::FleetRepainted, {{WholeField}, {}}};
 }
 
-TTurnReport PlayerShot(int x, int y) {
+TTurnReport PlayerShot(Game& game, int x, int y) {
     TTurnReport report;
     if (!game.cField.Contains(x, y))
         return report;
@@ -131,9 +132,9 @@ TTurnReport PlayerShot(int x, int y) {
         MarkSunkShipsOfEverySize(game.cShips, game.cField);
         record = -size;
         report.shot.result =
-            ComputerShipSunk(report.shot.cell) ? ShotResult::Sunk : ShotResult::Hit;
+            ComputerShipSunk(game, report.shot.cell) ? ShotResult::Sunk : ShotResult::Hit;
         report.painted.c.push_back(AroundShipThrough(
-            report.shot.cell, [](int r, int c) { return game.cShips.at(r, c) != Water; }));
+            report.shot.cell, [&game](int r, int c) { return game.cShips.at(r, c) != Water; }));
         // The outlines of the ships sunk before are painted again, over any dot of a shot at
         // them since.
         for (int r = 0; r < FieldSize; ++r)
@@ -145,8 +146,8 @@ TTurnReport PlayerShot(int x, int y) {
         if (record == Water)
             record = MissMark;
         report.painted.c.push_back({report.shot.cell, report.shot.cell});
-        report.computer = ComputerTurn();
-        AddComputerShots(report.computer, report.painted);
+        report.computer = ComputerTurn(game);
+        AddComputerShots(game, report.computer, report.painted);
     }
     report.computerWon = FleetSunk(game.cHits);
     report.playerWon = FleetSunk(game.myHits);
@@ -157,12 +158,12 @@ TTurnReport PlayerShot(int x, int y) {
     return report;
 }
 
-TBattleStart BeginBattle() {
+TBattleStart BeginBattle(Game& game) {
     TBattleStart start;
-    game.aiMode = amHunt;
+    game.opponent.aiMode = amHunt;
     if (!game.playerFirst) {
-        start.opening = ComputerTurn();
-        AddComputerShots(start.opening, start.painted);
+        start.opening = ComputerTurn(game);
+        AddComputerShots(game, start.opening, start.painted);
     }
     return start;
 }

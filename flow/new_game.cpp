@@ -7,16 +7,16 @@
 
 namespace aquastrel {
 
-TSetupOutcome SetUpNewGameBoards() {
-    DrawEmptyFields();
-    ResetBoards(game.myShips, game.cShips, game.cShots);
+TSetupOutcome SetUpNewGameBoards(Game& game) {
+    DrawEmptyFields(game);
+    ResetBoards(game, game.myShips, game.cShips, game.cShots);
     game.myShots = TBoard{};
-    PlaceFleetAtRandom(game.cShips);
+    PlaceFleetAtRandom(game.cShips, game.random);
     game.cHits = 0;
     game.myHits = 0;
-    game.triedDirs.Clear();
-    game.probeDir = drUp;
-    game.hitDist = 2;
+    game.opponent.triedDirs.Clear();
+    game.opponent.probeDir = drUp;
+    game.opponent.hitDist = 2;
     return {TSetupStep::NewGame, {{WholeField}, {WholeField}}};
 }
 

@@ -132,13 +132,6 @@ inline bool PixelIs(const std::uint8_t* p, TColor c) {
     return p[0] == c.red && p[1] == c.green && p[2] == c.blue;
 }
 
-inline TPixel GetPixel(const TFieldPicture& picture, int x, int y) {
-    return picture.Pixel(x, y);
-}
-inline void SetPixel(TFieldPicture& picture, int x, int y, TColor c) {
-    picture.Set(x, y, c);
-}
-
 // The sizes of the two field pictures in pixels: the player's field and the computer's field.
 inline constexpr int MyFieldWidth = 210;
 inline constexpr int MyFieldHeight = 210;

@@ -60,7 +60,7 @@ StatsGrid DecodeStats(const std::array<std::uint8_t, StatsFileBytes>& bytes) {
     return stats;
 }
 
-void ReadStatsFile() {
+void ReadStatsFile(Game& game) {
     game.statsUnread = true;
     // Another copy of the game may replace the file between the test and the open: then the
     // new file is there, and it is tried again, never taken for no file.
@@ -87,11 +87,11 @@ void ReadStatsFile() {
     game.statsUnread = false;
 }
 
-void UpdateStatsFile() {
+void UpdateStatsFile(Game& game) {
     // After a start that could not read the file, its history comes first: read again, and
     // where that still fails, nothing is written.
     if (game.statsUnread)
-        ReadStatsFile();
+        ReadStatsFile(game);
     // The open: an existing file must be a regular file one may write; the new image is
     // prepared beside it (or, failing that, in it). Nothing is truncated, so a failure here
     // leaves the old file whole and the statistics in memory unchanged.

@@ -33,7 +33,6 @@ std::vector<int> GridRuns(const QImage& image, QPoint from, QPoint step, int len
 }
 
 TEST(Scale, GridLinesAreEvenAndTheWindowFitsTheScreen) {
-    game = Game{};
     ScriptedDialogs dialogs;
     TfmBattle window(dialogs);
     window.show();

@@ -29,14 +29,14 @@ void DrawEmptyFieldByPasses(TFieldPicture& p) {
 }
 
 TEST(DrawEmptyFieldsTest, BothPicturesEndAsThePixelPassesLeaveThemOverAnyEarlierMarks) {
-    game = Game{};
+    Game game;
     // Marks of a finished game, some over the frame, must all disappear.
     FillCell(9, 9, SunkColor, game.myField);
     FillCell(2, 9, WoundedColor, game.cField);
     DrawMissDot(4, 4, game.myField);
     SetRect(game.cField, 0, 0, 209, 208, SunkColor);
 
-    DrawEmptyFields();
+    DrawEmptyFields(game);
 
     TFieldPicture myExpected{MyFieldWidth, MyFieldHeight};
     TFieldPicture cExpected{CFieldWidth, CFieldHeight};
@@ -49,8 +49,8 @@ TEST(DrawEmptyFieldsTest, BothPicturesEndAsThePixelPassesLeaveThemOverAnyEarlier
 }
 
 TEST(DrawEmptyFieldsTest, GridSitsOnTheFrameAndEveryInnerLine) {
-    game = Game{};
-    DrawEmptyFields();
+    Game game;
+    DrawEmptyFields(game);
     for (const TFieldPicture* p : {&game.myField, &game.cField})
         for (int y = 0; y < p->Height(); ++y)
             for (int x = 0; x < p->Width(); ++x) {
@@ -66,8 +66,8 @@ struct Probe {
 };
 
 TEST(DrawEmptyFieldsTest, NamedPixels) {
-    game = Game{};
-    DrawEmptyFields();
+    Game game;
+    DrawEmptyFields(game);
     const Probe probes[] = {
         {false, 0, 0, GridColor},     {false, 209, 100, GridColor}, {false, 100, 209, GridColor},
         {false, 21, 50, GridColor},   {false, 10, 10, WaterColor},  {false, 208, 208, WaterColor},
@@ -82,8 +82,8 @@ TEST(DrawEmptyFieldsTest, NamedPixels) {
 }
 
 TEST(FieldPictureTest, OutsideTheRasterReadsNoColourAndTakesNoWrite) {
-    game = Game{};
-    DrawEmptyFields();
+    Game game;
+    DrawEmptyFields(game);
     const Probe outside[] = {
         {false, 210, 0, {}}, {true, 210, 0, {}},  {true, 0, 209, {}},
         {false, -1, 5, {}},  {false, 5, 210, {}}, {true, 100, -1, {}},

@@ -40,9 +40,9 @@ TEST_F(StorageTest, UnwritableFolderWithWritableStatsFileIsUpdatedInPlace) {
         WriteBytes(StatsFileName, Image(old));
         fs::permissions(StatsFileName, fs::perms::owner_read | fs::perms::owner_write);
         fs::permissions(dir_, ReadAndEnter);
-        ReadStatsFile();
+        ReadStatsFile(game);
         game.myShips = testing::SampleFleet();
-        UpdateStatsFile();
+        UpdateStatsFile(game);
         EXPECT_EQ(ReadBytes(StatsFileName), Image(WithFleet(old)));
         EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
         EXPECT_EQ(fs::status(StatsFileName).permissions(),
@@ -54,7 +54,7 @@ TEST_F(StorageTest, UnwritableFolderWithoutStatsFileIsAccessDeniedBeforeTheUpdat
     RunUnprivileged([this] {
         fs::permissions(dir_, ReadAndEnter);
         game.myShips = testing::SampleFleet();
-        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
         EXPECT_EQ(game.shipStats, StatsGrid{});
         EXPECT_TRUE(Entries().empty());
     });
@@ -70,9 +70,9 @@ TEST_F(StorageTest, StatsFileOneMayOnlyReadIsAccessDenied) {
     fs::permissions(StatsFileName, fs::perms::owner_read | fs::perms::owner_write |
                                        fs::perms::group_read | fs::perms::others_read);
     RunUnprivileged([&] {
-        EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { ReadStatsFile(game); }), 5);
         game.myShips = testing::SampleFleet();
-        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
         EXPECT_EQ(game.shipStats, StatsGrid{});
         EXPECT_EQ(ReadBytes(StatsFileName), image);
         EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});

@@ -78,9 +78,10 @@ Saved StatsSave() {
     StatsGrid fresh = Marked();
     AddFleetToStats(fresh, testing::SampleFleet());
     return {StatsFileName, Image(Marked()).substr(0, 100), Image(fresh), [] {
+                Game game;
                 game.shipStats = Marked();
                 game.myShips = testing::SampleFleet();
-                UpdateStatsFile();
+                UpdateStatsFile(game);
             }};
 }
 
@@ -259,7 +260,7 @@ TEST_P(PlantedTemporaries, NamesTakenAlreadyArePassedOverAndLeftAlone) {
         fake.names.clear();
         if (name == StatsFileName) {
             game.myShips = testing::SampleFleet();
-            UpdateStatsFile();
+            UpdateStatsFile(game);
             EXPECT_EQ(ReadBytes(name).size(), std::size_t{StatsFileBytes});
         } else {
             WriteFleetFile(name, "=2 \r\n");

@@ -66,7 +66,7 @@ TEST_P(SaveSafety, LinkPlantedByAnotherUserInASharedFolderIsRefused) {
                       "\". Permission denied");
         ASSERT_EQ(::chdir("shared"), 0);
         game.myShips = testing::SampleFleet();
-        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
         ASSERT_EQ(::chdir(".."), 0);
     });
     EXPECT_EQ(ReadBytes("notes"), "the player's notes");
@@ -99,11 +99,11 @@ TEST_P(SaveSafety, FolderThatHandsDownItsGroupLeavesTheFilesGroup) {
         ASSERT_EQ(::chown(name, Nobody, Nobody), 0);
         ASSERT_EQ(::chmod(name, 0660), 0);
     }
-    RunUnprivileged([] {
+    RunUnprivileged([this] {
         WriteFleetFile("team/x.btl", "=1 \r\n");
         ASSERT_EQ(::chdir("team"), 0);
         game.myShips = testing::SampleFleet();
-        UpdateStatsFile();
+        UpdateStatsFile(game);
         ASSERT_EQ(::chdir(".."), 0);
     });
     for (const char* name : {"team/x.btl", "team/f1.stt"}) {
@@ -176,7 +176,7 @@ TEST_P(SaveSafety, AccessListAndUserAttributesAreKept) {
         const mode_t mode = StatusOf(name).st_mode & 07777;
         if (name == StatsFileName) {
             game.myShips = testing::SampleFleet();
-            UpdateStatsFile();
+            UpdateStatsFile(game);
         } else {
             WriteFleetFile(name, "=1 \r\n");
         }
@@ -193,7 +193,7 @@ TEST_P(SaveSafety, DeletedFolderIsFileNotFound) {
     fs::current_path("gone");
     fs::remove(dir_ / "gone");
     game.myShips = testing::SampleFleet();
-    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 2);
+    EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 2);
     const std::string message = MessageOf([] { WriteFleetFile("x.btl", "=1 \r\n"); });
     EXPECT_TRUE(message.starts_with("Cannot create file \"")) << message;
     EXPECT_TRUE(message.ends_with("\". No such file or directory")) << message;
