@@ -4,6 +4,7 @@
 #include "display/cell_geometry.h"
 #include "display/painting.h"
 #include "flow/game_flow.h"
+#include "flow/match.h"
 #include "flow/new_game.h"
 #include "model/game.h"
 #include "model/placement.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <vector>
 
@@ -301,6 +303,43 @@ TEST_F(GameFlowTest, TheComputersTurnIsReportedShotByShotUntilItMissesOrWins) {
     EXPECT_FALSE(won.playerWon);
     EXPECT_EQ(won.shot, (TPlayerShot{water, ShotResult::Miss, true}));
     EXPECT_EQ(won.painted.my.back(), WholeField);
+}
+
+// A game the player wins while the computer is in the middle of a ship: the next battle, opened
+// by the computer, hunts afresh. Its first shot does not land beside the ship of the last game.
+TEST(MatchTest, TheNextBattleHuntsAfreshAfterAGameWonWhileTheComputerWasMidShip) {
+    for (const std::uint64_t seed : {1, 2, 3, 4, 5, 6, 7, 8}) {
+        SCOPED_TRACE(seed);
+        TMatch match(CountingClock(seed));
+        const Game& game = match.State();
+        match.NewGame();
+        match.Configure({/*playerFirst=*/true, TStrategy::Random});
+        match.PlaceFleetAutomatically();
+        match.BeginBattle();
+        // Misses until the computer has hit a ship it has not sunk, then every ship cell.
+        for (const TCell& water : CellsHolding(game.cShips, Water)) {
+            if (game.opponent.aiMode != amHunt || FleetSunk(game.cHits))
+                break;
+            match.Shoot(X(water.col), Y(water.row));
+        }
+        ASSERT_NE(game.opponent.aiMode, amHunt);
+        ASSERT_FALSE(FleetSunk(game.cHits));
+        const TCell target{game.opponent.targetRow, game.opponent.targetCol};
+        bool won = false;
+        for (const std::int32_t size : {1, 2, 3, 4})
+            for (const TCell& part : CellsHolding(game.cShips, size))
+                won = match.Shoot(X(part.col), Y(part.row)).playerWon || won;
+        ASSERT_TRUE(won);
+
+        match.NewGame();
+        match.Configure({/*playerFirst=*/false, TStrategy::Random});
+        match.PlaceFleetAutomatically();
+        const TBattleStart start = match.BeginBattle();
+        ASSERT_FALSE(start.opening.empty());
+        const TCell first = start.opening.front().cell;
+        EXPECT_FALSE(std::abs(first.row - target.row) + std::abs(first.col - target.col) == 1)
+            << "the first shot " << first << " lies beside the last game's hit " << target;
+    }
 }
 
 } // namespace
