@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Painting the field pictures: empty fields, miss dots, filled cells, grid-sparing fills, fleet.
+// Each notes on the picture the field cells it wrote, for the step to take them
+// (TFieldPicture::TakePainted).
 #pragma once
 
 #include "display/cell_geometry.h"

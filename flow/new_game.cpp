@@ -17,7 +17,7 @@ TSetupOutcome SetUpNewGameBoards(Game& game) {
     game.opponent.triedDirs.Clear();
     game.opponent.probeDir = drUp;
     game.opponent.hitDist = 2;
-    return {TSetupStep::NewGame, {{WholeField}, {WholeField}}};
+    return {TSetupStep::NewGame, {game.myField.TakePainted(), game.cField.TakePainted()}};
 }
 
 } // namespace aquastrel

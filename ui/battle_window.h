@@ -145,8 +145,10 @@ private:
     // field pictures are repainted afterwards either way, and what the handler did is told to
     // assistive technology.
     template <typename Body> void Handle(Body&& body);
+    // Repaints the cells the step painted and keeps what it did for the announcer.
+    template <typename Outcome> void Show(const Outcome& outcome);
+    void RepaintCells(const TPaintedCells& painted);
     void ShowError(const char* message);
-    void RepaintFields();
     void ShowWinner(const QString& text);
 
     IDialogs& dialogs_;

@@ -43,33 +43,36 @@ template <typename Body> void TfmBattle::Handle(Body&& body) {
     try {
         body();
     } catch (const std::exception& error) {
-        RepaintFields(); // the box shows over the pictures as they stand
+        announcer_->FieldsRepainted(); // the box shows over the pictures as they stand
         ShowError(error.what());
     }
-    RepaintFields();
+    announcer_->FieldsRepainted();
+}
+
+template <typename Outcome> void TfmBattle::Show(const Outcome& outcome) {
+    RepaintCells(outcome.painted);
+    announcer_->Heard(outcome);
 }
 
 void TfmBattle::ShowError(const char* message) {
     dialogs_.Error(QString::fromStdString(ErrorBoxText(message)));
 }
 
-void TfmBattle::RepaintFields() {
-    // What the steps painted, and nothing else: the rest of each picture is as it is shown.
+void TfmBattle::RepaintCells(const TPaintedCells& painted) {
+    // What the step painted, and nothing else: the rest of each picture is as it is shown.
     // The review lies over myField with the same picture; the image controls are opaque, so a
     // repaint of myField alone would leave the review's old cells on the screen.
-    const TPaintedCells& painted = announcer_->Painted();
     for (const TCellBox& box : painted.my) {
         myField->update(PixelsOf(box));
         myFieldReview_->update(PixelsOf(box));
     }
     for (const TCellBox& box : painted.c)
         cField->update(PixelsOf(box));
-    announcer_->FieldsRepainted();
 }
 
 // The winner's box, with the final position already repainted behind it.
 void TfmBattle::ShowWinner(const QString& text) {
-    RepaintFields();
+    announcer_->FieldsRepainted();
     dialogs_.Message(text);
     myField->hide();
     cField->hide();
@@ -127,7 +130,7 @@ void TfmBattle::FormActivate() {
         }
         Shape5->SetBrushColor(QColor(WoundedColor.red, WoundedColor.green, WoundedColor.blue));
         Shape6->SetBrushColor(QColor(SunkColor.red, SunkColor.green, SunkColor.blue));
-        announcer_->Heard(match_.NewGame());
+        Show(match_.NewGame());
     });
 }
 
@@ -149,7 +152,7 @@ void TfmBattle::ClearForNewGame(const TSetupOutcome& boards) {
     myField->setEnabled(false);
     cField->show();
     cField->setEnabled(false);
-    announcer_->Heard(boards);
+    Show(boards);
     myField->ResetFocusCell();
     cField->ResetFocusCell();
     pnMes->hide();
@@ -182,7 +185,7 @@ void TfmBattle::bbOkSetClick() {
             // The field the player shoots at; before the battle's message, which a screen
             // reader would cut off when the focus moved after it.
             cField->setFocus(Qt::TabFocusReason);
-            announcer_->Heard(match_.BeginBattle());
+            Show(match_.BeginBattle());
         }
     });
     // The placement is played on the own field.
@@ -203,7 +206,7 @@ void TfmBattle::myFieldMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, 
             bySize[k]->setEnabled(false);
         if (outcome.fleetComplete)
             bbOK->setEnabled(true);
-        announcer_->Heard(outcome);
+        Show(outcome);
     });
 }
 
@@ -216,7 +219,7 @@ void TfmBattle::bbReClick() {
         bbOK->setEnabled(false);
         Auto->setEnabled(true);
         myField->setEnabled(true);
-        announcer_->Heard(outcome);
+        Show(outcome);
     });
 }
 
@@ -226,7 +229,7 @@ void TfmBattle::AutoClick() {
         myField->setEnabled(false);
         Auto->setEnabled(false);
         bbOK->setEnabled(true);
-        announcer_->Heard(outcome);
+        Show(outcome);
     });
     if (bbOK->isEnabled())
         bbOK->setFocus(Qt::TabFocusReason); // what comes next
@@ -248,7 +251,7 @@ void TfmBattle::bbOKClick() {
         cField->setFocus(Qt::TabFocusReason);
         bbOK->hide();
         Auto->hide();
-        announcer_->Heard(match_.BeginBattle());
+        Show(match_.BeginBattle());
     });
 }
 
@@ -257,7 +260,7 @@ void TfmBattle::cFieldMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int
         const TTurnReport report = match_.Shoot(x, y);
         if (!report.onField)
             return;
-        announcer_->Heard(report);
+        Show(report);
         if (report.computerWon) {
             ShowWinner(QStringLiteral("Победитель - Компьютер"));
             match_.UpdateStats();
@@ -278,7 +281,7 @@ void TfmBattle::N3Click() {
             memo1_ = NormaliseLineBreaks(ReadFleetFile(path->toStdString()));
             ClearForNewGame(match_.ClearBoards());
         }
-        announcer_->Heard(match_.LoadFleet(path ? &memo1_ : nullptr));
+        Show(match_.LoadFleet(path ? &memo1_ : nullptr));
         if (path)
             loaded = QFileInfo(*path).fileName();
     });

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace aquastrel::testing {
 namespace {
 
@@ -118,6 +120,25 @@ TEST(FieldPictureTest, PixelsMapToTheCellRightOrBelowTheirGridLine) {
     } cases[] = {{0, 0}, {20, 0}, {21, 1}, {30, 1}, {188, 8}, {189, 9}, {209, 9}};
     for (const auto& c : cases)
         EXPECT_EQ(CellOfPixel(c.pixel), c.cell) << "pixel " << c.pixel;
+}
+
+// What the painting wrote comes back once, as boxes of field cells: a rectangle as one box, runs
+// that differ as boxes of their own, cells off the field left out.
+TEST(FieldPictureTest, PaintedCellsComeBackOnceAsBoxes) {
+    TFieldPicture pic{210, 209};
+    EXPECT_TRUE(pic.TakePainted().empty());
+    DrawMissDot(-1, 4, pic); // off the field
+    FillCell(5, 5, SunkColor, pic);
+    // A ship of three and its ring: one box of three rows.
+    PaintSparingGrid(pic, CellLeft(1), CellTop(1), CellRight(3), CellBottom(3), SunkColor);
+    DrawMissDot(9, 0, pic);
+    DrawMissDot(9, 1, pic);
+    const std::vector<TCellBox> expected = {{{1, 1}, {3, 3}}, {{5, 5}, {5, 5}}, {{9, 0}, {9, 1}}};
+    EXPECT_EQ(pic.TakePainted(), expected);
+    EXPECT_TRUE(pic.TakePainted().empty());
+    Game game;
+    DrawEmptyFields(game);
+    EXPECT_EQ(game.cField.TakePainted(), std::vector<TCellBox>{WholeField});
 }
 
 } // namespace

@@ -295,6 +295,7 @@ TEST_F(GameFlowTest, TheComputersTurnIsReportedShotByShotUntilItMissesOrWins) {
     game.cHits = 18;
     game.cShots.at(7, 8) = MissMark; // so that the probe turns to the ship's second cell
     game.random.Script({8, 8});
+    const TFieldPicture beforeWin = game.myField;
     const TTurnReport won = PlayerShot(game, X(water.col), Y(water.row));
     ASSERT_EQ(won.computer.size(), 2u);
     EXPECT_EQ(won.computer[0], (TComputerShot{{8, 8}, ShotResult::Hit, 2}));
@@ -302,7 +303,7 @@ TEST_F(GameFlowTest, TheComputersTurnIsReportedShotByShotUntilItMissesOrWins) {
     EXPECT_TRUE(won.computerWon);
     EXPECT_FALSE(won.playerWon);
     EXPECT_EQ(won.shot, (TPlayerShot{water, ShotResult::Miss, true}));
-    EXPECT_EQ(won.painted.my.back(), WholeField);
+    ExpectPaintedWithin(beforeWin, game.myField, won.painted.my, "computer's win");
 }
 
 // A game the player wins while the computer is in the middle of a ship: the next battle, opened
