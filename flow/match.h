@@ -24,9 +24,9 @@ public:
     // The clock reseeds the game's random source; an empty one keeps the source's own.
     explicit TMatch(RandomSource::Clock clock = {});
 
+    // The game as it stands, for the window's controls and for tests; only the steps below
+    // change it.
     const Game& State() const { return game_; }
-    // For tests that arrange a position by hand.
-    Game& State() { return game_; }
 
     // Loads the placement statistics; when the file cannot be read they are cleared and the
     // failure is raised (InOutError), for the window to show.

@@ -45,8 +45,8 @@ public:
     const std::string& FleetText() const { return memo1_; }
     // What the window last said to assistive technology, empty before the first message.
     const QString& LastAnnouncement() const { return announcer_->LastMessage(); }
-    // The window's match, for tests and tools that look at or arrange the game.
-    TMatch& Match() { return match_; }
+    // The window's match, for tests and tools that look at its game.
+    const TMatch& Match() const { return match_; }
 
     // Handlers, named after the control and the event.
     void FormActivate();

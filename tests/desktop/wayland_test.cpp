@@ -24,7 +24,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
 
-    Game& State() { return window->Match().State(); }
+    const Game& State() const { return window->Match().State(); }
 
     // Every part of the title bar a pointer can reach, sampled along its middle.
     std::set<QStyle::SubControl> Parts() const {

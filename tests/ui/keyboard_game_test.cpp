@@ -26,13 +26,12 @@ class KeyboardGameTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        // The mouse plays on a second window, from a copy of the first one's game: random source
-        // included, so that both play the same game.
-        mouse = std::make_unique<TfmBattle>(mouseDialogs);
+        // The mouse plays on a second window whose random source counts from the same seed:
+        // the same actions on both play the same game.
+        mouse = std::make_unique<TfmBattle>(mouseDialogs, CountingClock(2024));
         mouse->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mouse.get()));
         Activate(*mouse);
-        mouse->Match().State() = State();
     }
     void TearDown() override {
         mouse.reset();

@@ -48,7 +48,7 @@ protected:
 
     QString Scratch(const QString& name) const { return scratch_.filePath(name); }
     // The game of the window's match.
-    Game& State() { return window->Match().State(); }
+    const Game& State() const { return window->Match().State(); }
 
     static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     // Mouse events go to the control's window as the platform delivers them, so that the
