@@ -19,6 +19,11 @@ constexpr bool IsGridLine(int v) {
     return v % CellPitch == 0 || v == FarFrame;
 }
 
+// The cell whose interior, or the grid line before it, holds the pixel coordinate (0 to 209).
+constexpr int CellOfWrittenPixel(int v) {
+    return v > 0 ? (v - 1) / CellPitch : 0;
+}
+
 // Leaves the picture exactly as filling 211 x 211 with water, drawing the frame and then the
 // inner lines pixel by pixel would: a grid row and a water row with grid crossings are built
 // once and copied into every other row.
@@ -33,11 +38,12 @@ void DrawEmptyField(TFieldPicture& picture) {
     const int lastRow = std::min(picture.Height() - 1, LastDrawn);
     for (int y = waterRow + 1; y <= lastRow; ++y)
         picture.CopyRow(IsGridLine(y) ? gridRow : waterRow, y);
+    picture.NotePainted(WholeField);
 }
 
 } // namespace
 
-void DrawEmptyFields() {
+void DrawEmptyFields(Game& game) {
     DrawEmptyField(game.myField);
     DrawEmptyField(game.cField);
 }
@@ -47,16 +53,13 @@ void DrawMissDot(std::int32_t row, std::int32_t col, TFieldPicture& picture) {
     const int y0 = DotStart(row);
     for (int y = y0; y < y0 + DotSide; ++y)
         picture.FillRow(y, x0, x0 + DotSide - 1, ShipColor);
-}
-
-void FillCell(std::int32_t row, std::int32_t col, std::uint8_t red, std::uint8_t green,
-              std::uint8_t blue, TFieldPicture& picture) {
-    FillCell(row, col, TColor{red, green, blue}, picture);
+    picture.NotePainted({{row, col}, {row, col}});
 }
 
 void FillCell(std::int32_t row, std::int32_t col, TColor color, TFieldPicture& picture) {
     for (int y = CellTop(row); y <= CellBottom(row); ++y)
         picture.FillRow(y, CellLeft(col), CellRight(col), color);
+    picture.NotePainted({{row, col}, {row, col}});
 }
 
 void PaintSparingGrid(TFieldPicture& picture, int x0, int y0, int x1, int y1, TColor color) {
@@ -69,8 +72,10 @@ void PaintSparingGrid(TFieldPicture& picture, int x0, int y0, int x1, int y1, TC
     const int cy0 = std::max(y0, 0);
     const int cx1 = std::min(x1, picture.Width() - 1);
     const int cy1 = std::min(y1, picture.Height() - 1);
-    if (cx0 > cx1)
+    if (cx0 > cx1 || cy0 > cy1)
         return;
+    picture.NotePainted({{CellOfWrittenPixel(cy0), CellOfWrittenPixel(cx0)},
+                         {CellOfWrittenPixel(cy1), CellOfWrittenPixel(cx1)}});
     const int count = cx1 - cx0 + 1;
     for (int y = cy0; y <= cy1; ++y) {
         std::uint8_t* p = picture.RowBits(y) + static_cast<std::ptrdiff_t>(cx0) * 3;
@@ -85,7 +90,7 @@ void PaintSparingGrid(TFieldPicture& picture, int x0, int y0, int x1, int y1, TC
     }
 }
 
-void PaintFleet() {
+void PaintFleet(Game& game) {
     for (int r = 0; r < FieldSize; ++r)
         for (int c = 0; c < FieldSize; ++c)
             if (game.myShips.at(r, c) != 0)

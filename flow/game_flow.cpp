@@ -8,61 +8,42 @@
 #include "opponent/computer_turn.h"
 #include "storage/fleet_file.h"
 
-#include <algorithm>
+#include <vector>
 
 namespace aquastrel {
 
 namespace {
 
-// The box around the ship cells (where isPart holds) that touch the cell, also at a corner, and
-// one cell more on each side: every cell that outlining the ship and ringing it with dots can
-// paint, also when ships of a loaded fleet touch.
-template <typename IsPart> TCellBox AroundShipThrough(TCell cell, IsPart isPart) {
-    TCellBox box{cell, cell};
+// What the step painted on both pictures, as they kept it.
+TPaintedCells TakePainted(Game& game) {
+    return {game.myField.TakePainted(), game.cField.TakePainted()};
+}
+
+// Whether the computer's ship through the cell has no intact part left: no cell joined to it
+// through ship cells holds one. Its fleet is always placed at random by the rules, so its ships
+// never touch.
+bool ComputerShipSunk(const Game& game, TCell cell) {
     bool seen[FieldSize][FieldSize] = {};
     std::vector<TCell> todo{cell};
     seen[cell.row][cell.col] = true;
     while (!todo.empty()) {
         const TCell at = todo.back();
         todo.pop_back();
-        box.first = {std::min(box.first.row, at.row), std::min(box.first.col, at.col)};
-        box.last = {std::max(box.last.row, at.row), std::max(box.last.col, at.col)};
+        if (game.cShips.at(at.row, at.col) > 0)
+            return false;
         for (int r = at.row - 1; r <= at.row + 1; ++r)
             for (int c = at.col - 1; c <= at.col + 1; ++c)
-                if (InField(r, c) && !seen[r][c] && isPart(r, c)) {
+                if (InField(r, c) && !seen[r][c] && game.cShips.at(r, c) != Water) {
                     seen[r][c] = true;
                     todo.push_back({r, c});
                 }
     }
-    return {{box.first.row - 1, box.first.col - 1}, {box.last.row + 1, box.last.col + 1}};
-}
-
-// The computer's shots with what they may have painted on the player's picture.
-void AddComputerShots(const std::vector<TComputerShot>& shots, TPaintedCells& painted) {
-    for (const TComputerShot& shot : shots) {
-        if (shot.result == ShotResult::Miss)
-            painted.my.push_back({shot.cell, shot.cell});
-        else
-            painted.my.push_back(AroundShipThrough(
-                shot.cell, [](int r, int c) { return game.myShips.at(r, c) > 0; }));
-    }
-}
-
-// Whether the computer's ship through the cell has no intact part left. Its fleet is always
-// placed at random by the rules, so its ships never touch.
-bool ComputerShipSunk(TCell cell) {
-    const TCellBox around =
-        AroundShipThrough(cell, [](int r, int c) { return game.cShips.at(r, c) != Water; });
-    for (int r = around.first.row; r <= around.last.row; ++r)
-        for (int c = around.first.col; c <= around.last.col; ++c)
-            if (InField(r, c) && game.cShips.at(r, c) > 0)
-                return false;
     return true;
 }
 
 } // namespace
 
-TPlaceOutcome PlaceShipByHand(int x, int y, std::int32_t k, TOrientation orient) {
+TPlaceOutcome PlaceShipByHand(Game& game, int x, int y, std::int32_t k, TOrientation orient) {
     TPlaceOutcome outcome;
     if (game.myField.Contains(x, y)) {
         const std::int32_t col = CellOfPixel(x);
@@ -76,7 +57,7 @@ TPlaceOutcome PlaceShipByHand(int x, int y, std::int32_t k, TOrientation orient)
         // The rules change nothing, so every reason is found.
         outcome.touches = !CanPlace(col, row, k, orient, game.myShips);
         outcome.doesNotFit = !FitsOnBoard(col, row, k, orient);
-        outcome.noShipsLeft = !HasShipsLeft(k);
+        outcome.noShipsLeft = !HasShipsLeft(game, k);
         outcome.placed = !outcome.touches && !outcome.doesNotFit && !outcome.noShipsLeft;
         if (outcome.placed) {
             PaintSparingGrid(game.myField, CellLeft(col), CellTop(row), CellRight(lastCol),
@@ -85,35 +66,35 @@ TPlaceOutcome PlaceShipByHand(int x, int y, std::int32_t k, TOrientation orient)
             game.placedCount += 1;
             game.toPlace[k] -= 1;
             outcome.sizeUsedUp = game.toPlace[k] == 0;
-            outcome.painted.my.push_back(outcome.ship);
         }
     }
-    outcome.fleetComplete = AllShipsPlaced();
+    outcome.fleetComplete = AllShipsPlaced(game);
+    outcome.painted = TakePainted(game);
     return outcome;
 }
 
-TSetupOutcome RestartPlacementBoards() {
-    DrawEmptyFields();
-    ResetBoards(game.myShips, game.myShips, game.cShots);
-    return {TSetupStep::Restart, {{WholeField}, {WholeField}}};
+TSetupOutcome RestartPlacementBoards(Game& game) {
+    DrawEmptyFields(game);
+    ResetBoards(game, game.myShips, game.myShips, game.cShots);
+    return {TSetupStep::Restart, TakePainted(game)};
 }
 
-TSetupOutcome PlaceFleetAutomatically() {
-    ResetBoards(game.myShips, game.myShips, game.cShots);
-    DrawEmptyFields();
-    PlaceFleetAtRandom(game.myShips);
-    PaintFleet();
-    return {TSetupStep::AutoPlacement, {{WholeField}, {WholeField}}};
+TSetupOutcome PlaceFleetAutomatically(Game& game) {
+    ResetBoards(game, game.myShips, game.myShips, game.cShots);
+    DrawEmptyFields(game);
+    PlaceFleetAtRandom(game.myShips, game.random);
+    PaintFleet(game);
+    return {TSetupStep::AutoPlacement, TakePainted(game)};
 }
 
-TSetupOutcome LoadFleet(const std::string* text) {
+TSetupOutcome LoadFleet(Game& game, const std::string* text) {
     if (text)
         ReadFleetText(*text, game.myShips);
-    PaintFleet();
-    return {text ? TSetupStep::FleetLoaded : TSetupStep::FleetRepainted, {{WholeField}, {}}};
+    PaintFleet(game);
+    return {text ? TSetupStep::FleetLoaded : TSetupStep::FleetRepainted, TakePainted(game)};
 }
 
-TTurnReport PlayerShot(int x, int y) {
+TTurnReport PlayerShot(Game& game, int x, int y) {
     TTurnReport report;
     if (!game.cField.Contains(x, y))
         return report;
@@ -131,39 +112,27 @@ TTurnReport PlayerShot(int x, int y) {
         MarkSunkShipsOfEverySize(game.cShips, game.cField);
         record = -size;
         report.shot.result =
-            ComputerShipSunk(report.shot.cell) ? ShotResult::Sunk : ShotResult::Hit;
-        report.painted.c.push_back(AroundShipThrough(
-            report.shot.cell, [](int r, int c) { return game.cShips.at(r, c) != Water; }));
-        // The outlines of the ships sunk before are painted again, over any dot of a shot at
-        // them since.
-        for (int r = 0; r < FieldSize; ++r)
-            for (int c = 0; c < FieldSize; ++c)
-                if (game.cShips.at(r, c) < 0)
-                    report.painted.c.push_back({{r, c}, {r, c}});
+            ComputerShipSunk(game, report.shot.cell) ? ShotResult::Sunk : ShotResult::Hit;
     } else {
         DrawMissDot(row, col, game.cField);
         if (record == Water)
             record = MissMark;
-        report.painted.c.push_back({report.shot.cell, report.shot.cell});
-        report.computer = ComputerTurn();
-        AddComputerShots(report.computer, report.painted);
+        report.computer = ComputerTurn(game);
     }
     report.computerWon = FleetSunk(game.cHits);
     report.playerWon = FleetSunk(game.myHits);
-    if (report.computerWon) {
+    if (report.computerWon)
         MarkSunkShipsOfTwoCellsOrMore(game.cShots, game.myField);
-        report.painted.my.push_back(WholeField);
-    }
+    report.painted = TakePainted(game);
     return report;
 }
 
-TBattleStart BeginBattle() {
+TBattleStart BeginBattle(Game& game) {
     TBattleStart start;
-    game.aiMode = amHunt;
-    if (!game.playerFirst) {
-        start.opening = ComputerTurn();
-        AddComputerShots(start.opening, start.painted);
-    }
+    game.opponent.aiMode = amHunt;
+    if (!game.playerFirst)
+        start.opening = ComputerTurn(game);
+    start.painted = TakePainted(game);
     return start;
 }
 

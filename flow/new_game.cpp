@@ -7,17 +7,17 @@
 
 namespace aquastrel {
 
-TSetupOutcome SetUpNewGameBoards() {
-    DrawEmptyFields();
-    ResetBoards(game.myShips, game.cShips, game.cShots);
+TSetupOutcome SetUpNewGameBoards(Game& game) {
+    DrawEmptyFields(game);
+    ResetBoards(game, game.myShips, game.cShips, game.cShots);
     game.myShots = TBoard{};
-    PlaceFleetAtRandom(game.cShips);
+    PlaceFleetAtRandom(game.cShips, game.random);
     game.cHits = 0;
     game.myHits = 0;
-    game.triedDirs.Clear();
-    game.probeDir = drUp;
-    game.hitDist = 2;
-    return {TSetupStep::NewGame, {{WholeField}, {WholeField}}};
+    game.opponent.triedDirs.Clear();
+    game.opponent.probeDir = drUp;
+    game.opponent.hitDist = 2;
+    return {TSetupStep::NewGame, {game.myField.TakePainted(), game.cField.TakePainted()}};
 }
 
 } // namespace aquastrel

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "flow/outcomes.h"
+#include "model/game.h"
 
 namespace aquastrel {
 
 // Empty pictures, cleared boards, the computer's fleet placed, hit counters, the player's record
 // of shots and the computer's probing state reset.
-TSetupOutcome SetUpNewGameBoards();
+TSetupOutcome SetUpNewGameBoards(Game& game);
 
 } // namespace aquastrel

@@ -5,24 +5,15 @@
 
 #include "model/board.h"
 #include "model/computer_shots.h"
+#include "model/field_picture.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace aquastrel {
 
-// The cells from first to last, corners of a box: a ship, or the cells around one.
-struct TCellBox {
-    TCell first;
-    TCell last;
-    bool operator==(const TCellBox&) const = default;
-};
-
-// Both fields, whole.
-inline constexpr TCellBox WholeField{{0, 0}, {FieldSize - 1, FieldSize - 1}};
-
-// The cells a step may have painted, on the player's picture and on the computer's; a box may
-// reach past the field, whose cells alone count.
+// The cells a step painted, on the player's picture and on the computer's, as the pictures kept
+// them.
 struct TPaintedCells {
     std::vector<TCellBox> my;
     std::vector<TCellBox> c;

@@ -81,7 +81,6 @@ struct TBoard {
 class TDirSet {
 public:
     void Include(TDirection dir) { bits_ |= Bit(dir); }
-    void Exclude(TDirection dir) { bits_ &= static_cast<std::uint8_t>(~Bit(dir)); }
     bool Contains(TDirection dir) const { return (bits_ & Bit(dir)) != 0; }
     bool IsEmpty() const { return bits_ == 0; }
     bool IsFull() const { return bits_ == 0x0F; }

@@ -1,13 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the game keeps of the computer's shots: how many it has fired and what the last one did,
-// from which each turn reports its shots, and an observer that tests and tools may install to be
-// told of each shot as it happens.
+// from which each turn reports its shots.
 #pragma once
 
 #include "model/board.h"
 
 #include <cstdint>
-#include <functional>
 
 namespace aquastrel {
 
@@ -20,14 +18,9 @@ struct TComputerShot {
     bool operator==(const TComputerShot&) const = default;
 };
 
-// Told the cell of each shot, after the pass of ComputerTurn that fired it has outlined sunk
-// ships and synchronised the misses.
-using ShotObserver = std::function<void(std::int32_t row, std::int32_t col)>;
-
 struct TComputerShots {
     std::int64_t count = 0;
     TComputerShot last;
-    ShotObserver observer;
 };
 
 } // namespace aquastrel

@@ -1,14 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A field picture: a raster of exact 8-bit RGB pixels. Reads outside give no colour and writes
-// outside change nothing, which the painting code relies on.
+// outside change nothing, which the painting code relies on. The painting notes the cells it
+// paints on the picture, which keeps them until asked.
 #pragma once
 
+#include "model/board.h"
+
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace aquastrel {
+
+// The cells from first to last, corners of a box: a ship, or the cells around one.
+struct TCellBox {
+    TCell first;
+    TCell last;
+    bool operator==(const TCellBox&) const = default;
+};
+
+// Both fields, whole.
+inline constexpr TCellBox WholeField{{0, 0}, {FieldSize - 1, FieldSize - 1}};
 
 struct TColor {
     std::uint8_t red = 0;
@@ -61,6 +76,12 @@ public:
         return &rgb_[Offset(0, y)];
     }
 
+    // Notes that the painting wrote into the box's field cells; cells off the field are left out.
+    void NotePainted(const TCellBox& box);
+    // The field cells noted since the last call, as boxes (each cell in one box, a whole
+    // rectangle of cells in one); the notes are cleared.
+    std::vector<TCellBox> TakePainted();
+
     // The picture exists once any pixel has been read or written; before that the window shows
     // nothing of it.
     bool IsCreated() const { return created_; }
@@ -83,7 +104,52 @@ private:
     int height_;
     std::vector<std::uint8_t> rgb_;
     mutable bool created_ = false;
+    // The cells painted since last asked, [row][column].
+    std::array<std::array<bool, FieldSize>, FieldSize> painted_{};
 };
+
+inline void TFieldPicture::NotePainted(const TCellBox& box) {
+    const int top = box.first.row < 0 ? 0 : box.first.row;
+    const int left = box.first.col < 0 ? 0 : box.first.col;
+    const int bottom = box.last.row >= FieldSize ? FieldSize - 1 : box.last.row;
+    const int right = box.last.col >= FieldSize ? FieldSize - 1 : box.last.col;
+    for (int r = top; r <= bottom; ++r)
+        for (int c = left; c <= right; ++c)
+            painted_[r][c] = true;
+}
+
+inline std::vector<TCellBox> TFieldPicture::TakePainted() {
+    // Runs of painted cells row by row; a run with the same columns as one in the row above
+    // extends that run's box downward.
+    std::vector<TCellBox> boxes;
+    std::vector<std::size_t> open; // boxes that end in the row above
+    for (int r = 0; r < FieldSize; ++r) {
+        std::vector<std::size_t> next;
+        for (int c = 0; c < FieldSize; ++c) {
+            if (!painted_[r][c])
+                continue;
+            const int first = c;
+            while (c + 1 < FieldSize && painted_[r][c + 1])
+                ++c;
+            bool extended = false;
+            for (const std::size_t i : open) {
+                if (boxes[i].first.col == first && boxes[i].last.col == c) {
+                    boxes[i].last.row = r;
+                    next.push_back(i);
+                    extended = true;
+                    break;
+                }
+            }
+            if (!extended) {
+                next.push_back(boxes.size());
+                boxes.push_back({{r, first}, {r, c}});
+            }
+        }
+        open = std::move(next);
+    }
+    painted_ = {};
+    return boxes;
+}
 
 inline void TFieldPicture::FillRow(int y, int x0, int x1, TColor c) {
     created_ = true;
@@ -130,13 +196,6 @@ inline void TFieldPicture::CopyRow(int from, int to) {
 // Whether the 3 bytes of a packed pixel hold the colour.
 inline bool PixelIs(const std::uint8_t* p, TColor c) {
     return p[0] == c.red && p[1] == c.green && p[2] == c.blue;
-}
-
-inline TPixel GetPixel(const TFieldPicture& picture, int x, int y) {
-    return picture.Pixel(x, y);
-}
-inline void SetPixel(TFieldPicture& picture, int x, int y, TColor c) {
-    picture.Set(x, y, c);
 }
 
 // The sizes of the two field pictures in pixels: the player's field and the computer's field.

@@ -3,9 +3,7 @@
 
 namespace aquastrel {
 
-Game game;
-
-void ResetBoards(TBoard& first, TBoard& second, TBoard& shots) {
+void ResetBoards(Game& game, TBoard& first, TBoard& second, TBoard& shots) {
     first.cells.fill(Water);
     second.cells.fill(Water);
     shots.cells.fill(Water);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The state the whole game shares. There is exactly one instance, `game`; a test resets
-// everything with `game = Game{};`.
+// The state of one game: both fleets, what each side knows and has hit, the computer's shooting
+// state, the two field pictures and the random source. The window's match owns one; a test or a
+// benchmark owns its own, and resets everything with `game = Game{};`.
 #pragma once
 
 #include "model/board.h"
@@ -14,6 +15,23 @@
 namespace aquastrel {
 
 using StatsGrid = std::array<std::array<double, FieldSize>, FieldSize>;
+
+// How the computer picks its hunting shots: at random under the fit test (strategy 1), or aimed
+// by the statistics of where the player has put ships (strategy 2).
+enum class TStrategy : std::int32_t { Random = 1, Statistics = 2 };
+
+// The computer's shooting state, carried from shot to shot and turn to turn.
+struct TOpponent {
+    TAiMode aiMode = amHunt;
+    std::int32_t targetRow = 0;
+    std::int32_t targetCol = 0;
+    TDirection probeDir = drUp;
+    TDirection followDir = drUp;
+    std::int32_t hitDist = 0;
+    std::int32_t shipHits = 0;
+    TDirSet triedDirs;
+    TComputerShots computerShots;
+};
 
 struct Game {
     // The player's fleet, the computer's fleet with the player's hits, and what the computer
@@ -36,22 +54,13 @@ struct Game {
     SizeCounters myAfloat{};
 
     std::int32_t placedCount = 0;
-    std::int32_t strategy = 0;
+    TStrategy strategy = TStrategy::Random;
     bool playerFirst = false;
     bool needPlacement = false;
     std::int32_t cHits = 0;
     std::int32_t myHits = 0;
 
-    // The computer's shooting state, carried from shot to shot and turn to turn.
-    TAiMode aiMode = amHunt;
-    std::int32_t targetRow = 0;
-    std::int32_t targetCol = 0;
-    TDirection probeDir = drUp;
-    TDirection followDir = drUp;
-    std::int32_t hitDist = 0;
-    std::int32_t shipHits = 0;
-    TDirSet triedDirs;
-    TComputerShots computerShots;
+    TOpponent opponent;
 
     // The two field pictures: the player's field and the computer's field.
     TFieldPicture myField{MyFieldWidth, MyFieldHeight};
@@ -60,10 +69,8 @@ struct Game {
     RandomSource random;
 };
 
-extern Game game;
-
-// Clears the three boards (the same board may be passed twice), resets game.toPlace,
-// game.myAfloat and game.placedCount, and marks the top and left border of shots with MissMark.
-void ResetBoards(TBoard& first, TBoard& second, TBoard& shots);
+// Clears the three boards of the game (the same board may be passed twice), resets toPlace,
+// myAfloat and placedCount, and marks the top and left border of shots with MissMark.
+void ResetBoards(Game& game, TBoard& first, TBoard& second, TBoard& shots);
 
 } // namespace aquastrel

@@ -44,11 +44,11 @@ bool CanPlace(std::int32_t col, std::int32_t row, std::int32_t k, TOrientation o
     return true;
 }
 
-bool HasShipsLeft(std::int32_t k) {
+bool HasShipsLeft(const Game& game, std::int32_t k) {
     return k >= 0 && k < 4 && game.toPlace[k] > 0;
 }
 
-bool AllShipsPlaced() {
+bool AllShipsPlaced(const Game& game) {
     return game.placedCount == static_cast<std::int32_t>(FleetShipSizes.size());
 }
 
@@ -71,8 +71,7 @@ void WriteShip(TBoard& board, std::int32_t col, std::int32_t row, std::int32_t k
     }
 }
 
-void PlaceFleetAtRandom(TBoard& board) {
-    RandomSource& random = game.random;
+void PlaceFleetAtRandom(TBoard& board, RandomSource& random) {
     random.ReseedFromClock();
     for (const std::int32_t size : FleetShipSizes) {
         const std::int32_t k = size - 1;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "model/board.h"
+#include "model/game.h"
+#include "model/random_source.h"
 
 #include <array>
 #include <cstdint>
@@ -17,15 +19,15 @@ bool CanPlace(std::int32_t col, std::int32_t row, std::int32_t k, TOrientation o
               const TBoard& board);
 // (Both answer false for an orientation that is neither of the two.)
 // The player still has a ship of size k + 1 to place by hand.
-bool HasShipsLeft(std::int32_t k);
+bool HasShipsLeft(const Game& game, std::int32_t k);
 // The player has placed all ten ships by hand.
-bool AllShipsPlaced();
+bool AllShipsPlaced(const Game& game);
 // The ship the player places next, from which size buttons are checked (indexed by size - 1):
 // the smallest size checked, or the four-cell ship when none is. Returns the size less one.
 std::int32_t ShipFromSizeButtons(const std::array<bool, 4>& checked);
-// Reseeds the game's random source from the clock and places the ten ships one by one, each at
+// Reseeds the random source from its clock and places the ten ships one by one, each at
 // a random legal position (three draws per try: column, row, orientation).
-void PlaceFleetAtRandom(TBoard& board);
+void PlaceFleetAtRandom(TBoard& board, RandomSource& random);
 
 // Writes a ship of size k + 1 into the board at a position given as above.
 void WriteShip(TBoard& board, std::int32_t col, std::int32_t row, std::int32_t k,

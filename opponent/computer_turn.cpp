@@ -2,7 +2,6 @@
 #include "opponent/computer_turn.h"
 
 #include "display/sunk_ships.h"
-#include "model/game.h"
 #include "opponent/follow_shot.h"
 #include "opponent/hunt_shot.h"
 #include "opponent/probe_shot.h"
@@ -19,70 +18,78 @@ TDirection FirstUntried(const TDirSet& tried) {
     return drUp;
 }
 
-bool HuntPass() {
-    game.aiMode = amHunt;
-    game.hitDist = 0;
-    game.shipHits = 0;
-    return HuntShot(game.myField);
+bool HuntPass(Game& game) {
+    TOpponent& opponent = game.opponent;
+    opponent.aiMode = amHunt;
+    opponent.hitDist = 0;
+    opponent.shipHits = 0;
+    return HuntShot(game);
 }
 
-bool ProbePass() {
-    game.probeDir = FirstUntried(game.triedDirs);
-    const bool goOn = ProbeShot(game.myField, game.probeDir);
-    game.triedDirs.Include(game.probeDir);
-    if (game.triedDirs.IsFull())
-        game.triedDirs.Clear();
+bool ProbePass(Game& game) {
+    TOpponent& opponent = game.opponent;
+    opponent.probeDir = FirstUntried(opponent.triedDirs);
+    const bool goOn = ProbeShot(game, opponent.probeDir);
+    opponent.triedDirs.Include(opponent.probeDir);
+    if (opponent.triedDirs.IsFull())
+        opponent.triedDirs.Clear();
     return goOn;
 }
 
-bool FollowPass() {
-    game.triedDirs.Clear();
-    game.followDir = game.probeDir;
-    return FollowShot(game.myField, game.followDir);
-}
-
-bool EitherSideWon() {
-    return game.cHits >= FleetShipCells || game.myHits >= FleetShipCells;
+bool FollowPass(Game& game) {
+    TOpponent& opponent = game.opponent;
+    opponent.triedDirs.Clear();
+    opponent.followDir = opponent.probeDir;
+    return FollowShot(game, opponent.followDir);
 }
 
 } // namespace
 
-std::vector<TComputerShot> ComputerTurn() {
+bool EitherSideWon(const Game& game) {
+    return game.cHits >= FleetShipCells || game.myHits >= FleetShipCells;
+}
+
+TComputerPass ComputerPass(Game& game) {
+    TComputerPass pass;
+    const TComputerShots& record = game.opponent.computerShots;
+    const std::int64_t shotsBefore = record.count;
+    const std::int32_t hitsBefore = game.cHits;
+    switch (game.opponent.aiMode) {
+    case amProbe:
+        pass.goOn = ProbePass(game);
+        break;
+    case amFollow:
+        pass.goOn = FollowPass(game);
+        break;
+    default:
+        pass.goOn = HuntPass(game);
+        break;
+    }
+    // Only a hit can complete a ship. After a miss, or a pass without a shot, the outlines and
+    // the dots are as the last pass left them and cShots already holds every dot, so outlining
+    // and reading back again would only rewrite the same bytes. The test is any hit, not a
+    // sinking: with a fleet that breaks the rules, a hit that the shooting does not count as
+    // sinking can still complete a run that the outlining takes for a ship.
+    if (game.cHits != hitsBefore) {
+        MarkSunkShipsOfTwoCellsOrMore(game.cShots, game.myField);
+        SyncMisses(game.myField, game.cShots);
+    }
+    if (record.count != shotsBefore)
+        pass.shot = record.last;
+    return pass;
+}
+
+std::vector<TComputerShot> ComputerTurn(Game& game) {
     std::vector<TComputerShot> shots;
     // A game already decided has nothing left for the computer to shoot at.
-    if (EitherSideWon())
+    if (EitherSideWon(game))
         return shots;
-    TComputerShots& record = game.computerShots;
-    bool goOn = true;
+    TComputerPass pass;
     do {
-        const std::int64_t shotsBefore = record.count;
-        const std::int32_t hitsBefore = game.cHits;
-        switch (game.aiMode) {
-        case amProbe:
-            goOn = ProbePass();
-            break;
-        case amFollow:
-            goOn = FollowPass();
-            break;
-        default:
-            goOn = HuntPass();
-            break;
-        }
-        // Only a hit can complete a ship. After a miss, or a pass without a shot, the outlines
-        // and the dots are as the last pass left them and cShots already holds every dot, so
-        // outlining and reading back again would only rewrite the same bytes. The test is any
-        // hit, not a sinking: with a fleet that breaks the rules, a hit that the shooting does
-        // not count as sinking can still complete a run that the outlining takes for a ship.
-        if (game.cHits != hitsBefore) {
-            MarkSunkShipsOfTwoCellsOrMore(game.cShots, game.myField);
-            SyncMisses(game.myField, game.cShots);
-        }
-        if (record.count != shotsBefore) {
-            shots.push_back(record.last);
-            if (record.observer)
-                record.observer(record.last.cell.row, record.last.cell.col);
-        }
-    } while (goOn && !EitherSideWon());
+        pass = ComputerPass(game);
+        if (pass.shot)
+            shots.push_back(*pass.shot);
+    } while (pass.goOn && !EitherSideWon(game));
     return shots;
 }
 

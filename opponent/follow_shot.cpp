@@ -15,54 +15,54 @@ TCell CellAt(std::int32_t r0, std::int32_t c0, TDirection dir, std::int32_t dist
     return {r0 + dist * step.dRow, c0 + dist * step.dCol};
 }
 
-void IncludeAcross(TDirection dir) {
+void IncludeAcross(TOpponent& opponent, TDirection dir) {
     if (dir == drUp || dir == drDown) {
-        game.triedDirs.Include(drRight);
-        game.triedDirs.Include(drLeft);
+        opponent.triedDirs.Include(drRight);
+        opponent.triedDirs.Include(drLeft);
     } else {
-        game.triedDirs.Include(drUp);
-        game.triedDirs.Include(drDown);
+        opponent.triedDirs.Include(drUp);
+        opponent.triedDirs.Include(drDown);
     }
 }
 
 } // namespace
 
-bool FollowShot(TFieldPicture& picture, TDirection dir) {
-    const std::int32_t r0 = game.targetRow;
-    const std::int32_t c0 = game.targetCol;
+bool FollowShot(Game& game, TDirection dir) {
+    const std::int32_t r0 = game.opponent.targetRow;
+    const std::int32_t c0 = game.opponent.targetCol;
     if (!InField(r0, c0))
-        return GiveUpShip();
-    IncludeAcross(dir);
+        return GiveUpShip(game);
+    IncludeAcross(game.opponent, dir);
 
-    std::int32_t dist = game.hitDist;
+    std::int32_t dist = game.opponent.hitDist;
     TCell x = CellAt(r0, c0, dir, dist);
-    if (!NotShotYet(x.row, x.col)) {
+    if (!NotShotYet(game, x.row, x.col)) {
         const TDirection back = Opposite(dir);
         // No following shot has missed yet, so the far side of the first hit is untouched: start
         // there next to the first hit and walk outward one cell per hit.
-        if (game.hitDist == game.shipHits) {
-            game.hitDist = 1;
+        if (game.opponent.hitDist == game.opponent.shipHits) {
+            game.opponent.hitDist = 1;
             dist = 1;
         }
         x = CellAt(r0, c0, back, dist);
     }
     // Both ways are closed, which only a fleet that breaks the rules allows.
-    if (!NotShotYet(x.row, x.col))
-        return GiveUpShip();
+    if (!NotShotYet(game, x.row, x.col))
+        return GiveUpShip(game);
 
-    const std::int32_t s = FireAt(x, picture);
+    const std::int32_t s = FireAt(game, x);
     if (s <= 0) {
-        game.hitDist = 1;
+        game.opponent.hitDist = 1;
         return false;
     }
-    if (s == game.shipHits + 1 && HasAfloatCounter(s)) {
+    if (s == game.opponent.shipHits + 1 && HasAfloatCounter(s)) {
         // Outlined and ringed with dots in the same pass, by MarkSunkShips and SyncMisses.
-        game.aiMode = amHunt;
+        game.opponent.aiMode = amHunt;
         game.myAfloat[s - 1] -= 1;
-        NoteSinking();
+        NoteSinking(game);
     } else {
-        FillCell(x.row, x.col, WoundedColor, picture);
-        CountHitOnShip();
+        FillCell(x.row, x.col, WoundedColor, game.myField);
+        CountHitOnShip(game);
     }
     return true;
 }

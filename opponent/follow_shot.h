@@ -3,12 +3,12 @@
 #pragma once
 
 #include "model/board.h"
-#include "model/field_picture.h"
+#include "model/game.h"
 
 namespace aquastrel {
 
 // Shoots one cell on the line through the first hit in direction dir, or on its far side.
 // Returns whether the turn goes on, as ProbeShot.
-bool FollowShot(TFieldPicture& picture, TDirection dir);
+bool FollowShot(Game& game, TDirection dir);
 
 } // namespace aquastrel

@@ -17,20 +17,20 @@ namespace {
 // After this many failed draws the field is searched once for a cell that can pass at all.
 constexpr int DrawsBeforeSearch = 200;
 
-bool PassesHuntTests(std::int32_t row, std::int32_t col) {
-    return NotShotYet(row, col) && LargestShipFits(row, col);
+bool PassesHuntTests(const Game& game, std::int32_t row, std::int32_t col) {
+    return NotShotYet(game, row, col) && LargestShipFits(game, row, col);
 }
 
-template <typename Test> bool AnyFieldCell(Test test) {
+template <typename Test> bool AnyFieldCell(const Game& game, Test test) {
     for (std::int32_t r = 0; r < FieldSize; ++r)
         for (std::int32_t c = 0; c < FieldSize; ++c)
-            if (test(r, c))
+            if (test(game, r, c))
                 return true;
     return false;
 }
 
 // Row first, then column.
-TCell DrawCell() {
+TCell DrawCell(Game& game) {
     const std::int32_t row = game.random.Draw(FieldSize);
     const std::int32_t col = game.random.Draw(FieldSize);
     return {row, col};
@@ -40,20 +40,20 @@ TCell DrawCell() {
 // costs no draws, so a fleet that obeys the rules sees exactly the plain repeated draw. When no
 // cell can pass (a fleet that breaks the rules), any unshot cell is drawn; nothing when none is
 // left.
-std::optional<TCell> DrawHuntCell() {
+std::optional<TCell> DrawHuntCell(Game& game) {
     for (int draws = 0;; ++draws) {
-        if (draws == DrawsBeforeSearch && !AnyFieldCell(PassesHuntTests))
+        if (draws == DrawsBeforeSearch && !AnyFieldCell(game, PassesHuntTests))
             break;
-        const TCell cell = DrawCell();
-        if (PassesHuntTests(cell.row, cell.col))
+        const TCell cell = DrawCell(game);
+        if (PassesHuntTests(game, cell.row, cell.col))
             return cell;
     }
-    if (!AnyFieldCell(NotShotYet))
+    if (!AnyFieldCell(game, NotShotYet))
         return std::nullopt;
     TCell cell;
     do
-        cell = DrawCell();
-    while (!NotShotYet(cell.row, cell.col));
+        cell = DrawCell(game);
+    while (!NotShotYet(game, cell.row, cell.col));
     return cell;
 }
 
@@ -64,14 +64,34 @@ bool Exceeds(double value, double best) {
     return std::isnan(best) || value > best;
 }
 
-bool RunIsOpen(std::int32_t row, std::int32_t col, int dRow, int dCol, std::int32_t length) {
+bool RunIsOpen(const Game& game, std::int32_t row, std::int32_t col, int dRow, int dCol,
+               std::int32_t length) {
     for (std::int32_t i = 0; i < length; ++i)
-        if (!NotShotYet(row + i * dRow, col + i * dCol))
+        if (!NotShotYet(game, row + i * dRow, col + i * dCol))
             return false;
     return true;
 }
 
-void SinkOneCellShip(std::int32_t r, std::int32_t c, TFieldPicture& picture) {
+// Strategy 2: the unshot cell with the greatest statistics value, if it exceeds the drawn cell's;
+// the first in row order, then column order, among equals.
+TCell AimedByStatistics(const Game& game, std::int32_t row, std::int32_t col) {
+    TCell best{row, col};
+    if (!InField(row, col))
+        return best;
+    double bestValue = game.shipStats[row][col];
+    for (std::int32_t i = 0; i < FieldSize; ++i) {
+        for (std::int32_t j = 0; j < FieldSize; ++j) {
+            const double value = game.shipStats[i][j];
+            if (Exceeds(value, bestValue) && NotShotYet(game, i, j)) {
+                bestValue = value;
+                best = {i, j};
+            }
+        }
+    }
+    return best;
+}
+
+void SinkOneCellShip(Game& game, std::int32_t r, std::int32_t c) {
     static constexpr std::array<TStep, 8> ring{{
         {-1, 0},
         {-1, -1},
@@ -83,58 +103,52 @@ void SinkOneCellShip(std::int32_t r, std::int32_t c, TFieldPicture& picture) {
         {1, 1},
     }};
     game.myAfloat[0] -= 1;
-    NoteSinking();
-    game.aiMode = amHunt;
+    NoteSinking(game);
+    game.opponent.aiMode = amHunt;
     for (const TStep& s : ring)
         game.cShots.at(r + s.dRow, c + s.dCol) = MissMark;
     for (const TStep& s : ring)
-        DrawMissDot(r + s.dRow, c + s.dCol, picture);
-    FillCell(r, c, SunkColor, picture);
+        DrawMissDot(r + s.dRow, c + s.dCol, game.myField);
+    FillCell(r, c, SunkColor, game.myField);
 }
 
 } // namespace
 
-bool HuntShot(TFieldPicture& picture) {
-    const std::optional<TCell> drawn = DrawHuntCell();
+bool HuntShot(Game& game) {
+    const std::optional<TCell> drawn = DrawHuntCell(game);
     // Every field cell is known: nothing is left to shoot at, the turn ends.
     if (!drawn)
         return false;
-    ChooseTarget(drawn->row, drawn->col);
-    const std::int32_t r = game.targetRow;
-    const std::int32_t c = game.targetCol;
-    const std::int32_t s = FireAt({r, c}, picture);
+    ChooseTarget(game, drawn->row, drawn->col);
+    const std::int32_t r = game.opponent.targetRow;
+    const std::int32_t c = game.opponent.targetCol;
+    const std::int32_t s = FireAt(game, {r, c});
     if (s <= 0)
         return false;
-    CountHitOnShip();
-    game.aiMode = amProbe;
+    CountHitOnShip(game);
+    game.opponent.aiMode = amProbe;
     if (s == 1)
-        SinkOneCellShip(r, c, picture);
+        SinkOneCellShip(game, r, c);
     else
-        FillCell(r, c, WoundedColor, picture);
+        FillCell(r, c, WoundedColor, game.myField);
     return true;
 }
 
-void ChooseTarget(std::int32_t row, std::int32_t col) {
-    std::int32_t bestRow = row;
-    std::int32_t bestCol = col;
-    if (game.strategy == 2 && InField(row, col)) {
-        double best = game.shipStats[row][col];
-        for (std::int32_t i = 0; i < FieldSize; ++i) {
-            for (std::int32_t j = 0; j < FieldSize; ++j) {
-                const double value = game.shipStats[i][j];
-                if (Exceeds(value, best) && NotShotYet(i, j)) {
-                    best = value;
-                    bestRow = i;
-                    bestCol = j;
-                }
-            }
+void ChooseTarget(Game& game, std::int32_t row, std::int32_t col) {
+    const TCell target = [&] {
+        switch (game.strategy) {
+        case TStrategy::Random:
+            break;
+        case TStrategy::Statistics:
+            return AimedByStatistics(game, row, col);
         }
-    }
-    game.targetRow = bestRow;
-    game.targetCol = bestCol;
+        return TCell{row, col};
+    }();
+    game.opponent.targetRow = target.row;
+    game.opponent.targetCol = target.col;
 }
 
-std::int32_t LargestAfloat() {
+std::int32_t LargestAfloat(const Game& game) {
     for (std::int32_t size = 4; size >= 1; --size)
         if (game.myAfloat[size - 1] > 0)
             return size;
@@ -143,13 +157,13 @@ std::int32_t LargestAfloat() {
     return 1;
 }
 
-bool LargestShipFits(std::int32_t row, std::int32_t col) {
-    const std::int32_t length = LargestAfloat();
+bool LargestShipFits(const Game& game, std::int32_t row, std::int32_t col) {
+    const std::int32_t length = LargestAfloat(game);
     for (std::int32_t first = col - length + 1; first <= col; ++first)
-        if (RunIsOpen(row, first, 0, 1, length))
+        if (RunIsOpen(game, row, first, 0, 1, length))
             return true;
     for (std::int32_t first = row - length + 1; first <= row; ++first)
-        if (RunIsOpen(first, col, 1, 0, length))
+        if (RunIsOpen(game, first, col, 1, 0, length))
             return true;
     return false;
 }

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "model/board.h"
-#include "model/field_picture.h"
+#include "model/game.h"
 
 namespace aquastrel {
 
 // Shoots one open neighbour of the first hit, turning clockwise from dir, and sets dir to the
 // direction shot. Returns whether the turn goes on: a hit, or the ship given up without a shot.
-bool ProbeShot(TFieldPicture& picture, TDirection& dir);
+bool ProbeShot(Game& game, TDirection& dir);
 
 } // namespace aquastrel

@@ -6,35 +6,35 @@
 
 namespace aquastrel {
 
-std::int32_t FireAt(TCell cell, TFieldPicture& picture) {
+std::int32_t FireAt(Game& game, TCell cell) {
     const std::int32_t s = game.myShips.at(cell.row, cell.col);
     if (s <= 0) {
         game.cShots.at(cell.row, cell.col) = MissMark;
-        DrawMissDot(cell.row, cell.col, picture);
+        DrawMissDot(cell.row, cell.col, game.myField);
     } else {
         game.cHits += 1;
         game.cShots.at(cell.row, cell.col) = HitCode(s);
     }
-    game.computerShots.count += 1;
-    game.computerShots.last = {cell, s > 0 ? ShotResult::Hit : ShotResult::Miss, s};
+    game.opponent.computerShots.count += 1;
+    game.opponent.computerShots.last = {cell, s > 0 ? ShotResult::Hit : ShotResult::Miss, s};
     return s;
 }
 
-void NoteSinking() {
-    game.computerShots.last.result = ShotResult::Sunk;
+void NoteSinking(Game& game) {
+    game.opponent.computerShots.last.result = ShotResult::Sunk;
 }
 
-void CountHitOnShip() {
-    game.hitDist += 1;
-    game.shipHits += 1;
+void CountHitOnShip(Game& game) {
+    game.opponent.hitDist += 1;
+    game.opponent.shipHits += 1;
 }
 
-bool GiveUpShip() {
-    game.aiMode = amHunt;
+bool GiveUpShip(Game& game) {
+    game.opponent.aiMode = amHunt;
     return true;
 }
 
-bool NotShotYet(std::int32_t row, std::int32_t col) {
+bool NotShotYet(const Game& game, std::int32_t row, std::int32_t col) {
     return InField(row, col) && game.cShots.at(row, col) == 0;
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/board.h"
-#include "model/field_picture.h"
+#include "model/game.h"
 
 #include <cstdint>
 
@@ -13,7 +13,7 @@ namespace aquastrel {
 
 // Whether the computer knows nothing of the cell yet: it lies on the field and cShots holds 0
 // there. Every shot goes to such a cell.
-bool NotShotYet(std::int32_t row, std::int32_t col);
+bool NotShotYet(const Game& game, std::int32_t row, std::int32_t col);
 
 // What cShots records for a hit on a cell whose value is above 4 (only a loaded fleet holds
 // such values): never MissMark, never the code of a ship that can be completed.
@@ -31,21 +31,21 @@ inline constexpr std::int32_t HitCode(std::int32_t size) {
 }
 
 // The step every shot shares: fires at the cell and records what it held. A miss becomes
-// MissMark in cShots and a dot on the picture; a hit is counted in cHits and recorded in cShots
+// MissMark in cShots and a dot on myField; a hit is counted in cHits and recorded in cShots
 // by its HitCode, its painting left to the caller, which knows whether it sank a ship. Either way
-// the shot is noted in game.computerShots. Returns the value of the player's cell: above 0 for a
-// hit.
-std::int32_t FireAt(TCell cell, TFieldPicture& picture);
+// the shot is noted in the opponent's computerShots. Returns the value of the player's cell: above
+// 0 for a hit.
+std::int32_t FireAt(Game& game, TCell cell);
 
 // The last shot fired completed the ship it hit, as the shooting counts it.
-void NoteSinking();
+void NoteSinking(Game& game);
 
 // One more cell of the ship under attack hit (shipHits), and the next following shot one cell
 // further out (hitDist). A following hit that sinks the ship is not counted: the attack ends.
-void CountHitOnShip();
+void CountHitOnShip(Game& game);
 
 // Ends the attack on the current ship without a shot: the next pass of the turn hunts, so the
 // turn goes on and this returns true. Only a fleet that breaks the placement rules gets here.
-bool GiveUpShip();
+bool GiveUpShip(Game& game);
 
 } // namespace aquastrel

@@ -62,7 +62,7 @@ StatsGrid DecodeStats(const std::array<std::uint8_t, StatsFileBytes>& bytes) {
     return stats;
 }
 
-void ReadStatsFile() {
+void ReadStatsFile(Game& game) {
     game.statsUnread = true;
     raw::SaveSystem& sys = raw::CurrentSystem();
     // Only the system's answer that nothing has the name means no file: every other failed look
@@ -92,11 +92,11 @@ void ReadStatsFile() {
     game.statsUnread = false;
 }
 
-void UpdateStatsFile() {
+void UpdateStatsFile(Game& game) {
     // After a start that could not read the file, its history comes first: read again, and
     // where that still fails, nothing is written.
     if (game.statsUnread)
-        ReadStatsFile();
+        ReadStatsFile(game);
     // The open: an existing file must be a regular file one may write; the new image is
     // prepared beside it (or, failing that, in it). Nothing is truncated, so a failure here
     // leaves the old file whole and the statistics in memory unchanged.

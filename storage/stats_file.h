@@ -12,12 +12,12 @@ namespace aquastrel {
 inline constexpr const char* StatsFileName = "f1.stt";
 inline constexpr int StatsFileBytes = 800;
 
-// Loads game.shipStats from "f1.stt" in the working directory, or zeros when there is none.
+// Loads the game's shipStats from "f1.stt" in the working directory, or zeros when there is none.
 // Failures raise InOutError.
-void ReadStatsFile();
-// Adds the player's fleet (game.myShips) to game.shipStats and writes the file anew.
+void ReadStatsFile(Game& game);
+// Adds the player's fleet (myShips) to the game's shipStats and writes the file anew.
 // Failures raise InOutError.
-void UpdateStatsFile();
+void UpdateStatsFile(Game& game);
 
 // The in-memory update alone: each cell gains size x 0.1, formed in 80-bit extended precision.
 void AddFleetToStats(StatsGrid& stats, const TBoard& fleet);

@@ -24,7 +24,7 @@ if(NOT AQUASTREL_LINUX_GAME OR NOT EXISTS "${AQUASTREL_LINUX_GAME}")
     message(FATAL_ERROR "The black-box game needs the Linux build's seeded_game: "
                         "set AQUASTREL_LINUX_GAME (scripts/test-windows.sh does)")
 endif()
-add_executable(seeded_game WIN32 ${PROJECT_SOURCE_DIR}/ui/main.cpp screen_reader/fixed_seed.cpp)
+add_executable(seeded_game WIN32 screen_reader/seeded_main.cpp)
 target_link_libraries(seeded_game PRIVATE aquastrel_ui aquastrel_autoplay)
 add_test(NAME black_box_game_under_wine_draws_and_saves_as_on_linux
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/black_box_game.sh

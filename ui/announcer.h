@@ -41,8 +41,6 @@ public:
     template <typename Outcome> void Heard(const Outcome& outcome) {
         Keep(outcome.painted, Describe(outcome));
     }
-    // What the steps kept since the fields were last repainted painted on the pictures.
-    const TPaintedCells& Painted() const { return painted_; }
     // Called once the fields are repainted: tells the cells the steps painted whose marks
     // changed, then says what the last step that has words for it did.
     void FieldsRepainted();

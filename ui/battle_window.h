@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The game's one window, fmBattle: every control, each under its object name, and the handlers
-// that carry the flow of a game. The handlers only read and set controls and call the game's
-// procedures; rules live in the core and in the flow (flow/).
+// that carry the flow of a game. The window holds the one match; the handlers only read and set
+// controls and call the match, whose rules live in the core and in the flow (flow/).
 #pragma once
 
+#include "flow/match.h"
+#include "model/random_source.h"
 #include "ui/announcer.h"
 #include "ui/controls.h"
 #include "ui/dialogs.h"
@@ -29,8 +31,10 @@ class TTitleBar;
 
 class TfmBattle : public QMainWindow {
 public:
-    // The window keeps the dialogs for its whole life; they must outlive it.
-    explicit TfmBattle(IDialogs& dialogs, QWidget* parent = nullptr);
+    // The window keeps the dialogs for its whole life; they must outlive it. The clock reseeds
+    // the game's random source; an empty one keeps the source's own (the time).
+    explicit TfmBattle(IDialogs& dialogs, RandomSource::Clock clock = {},
+                       QWidget* parent = nullptr);
 
     // Client area below the menu bar.
     static constexpr int ClientWidth = 703;
@@ -41,6 +45,8 @@ public:
     const std::string& FleetText() const { return memo1_; }
     // What the window last said to assistive technology, empty before the first message.
     const QString& LastAnnouncement() const { return announcer_->LastMessage(); }
+    // The window's match, for tests and tools that look at its game.
+    const TMatch& Match() const { return match_; }
 
     // Handlers, named after the control and the event.
     void FormActivate();
@@ -133,17 +139,21 @@ private:
     void CentreOnScreen();
     // Back to the settings panel: placement controls hidden, both fields shown but disabled,
     // and the boards of a new game set up; shared by a new game and loading a fleet file.
-    void ClearForNewGame();
+    void ClearForNewGame(const TSetupOutcome& boards);
 
     // Runs one handler's body: a failure shows the error box and ends the handler there; the
     // field pictures are repainted afterwards either way, and what the handler did is told to
     // assistive technology.
     template <typename Body> void Handle(Body&& body);
+    // Repaints the cells the step painted and keeps what it did for the announcer.
+    template <typename Outcome> void Show(const Outcome& outcome);
+    void RepaintCells(const TPaintedCells& painted);
     void ShowError(const char* message);
-    void RepaintFields();
     void ShowWinner(const QString& text);
 
     IDialogs& dialogs_;
+    // Before the controls: the field controls show its pictures.
+    TMatch match_;
     // Lies over myField in a battle after an automatic placement, showing the same picture.
     TImage* myFieldReview_ = nullptr;
     std::unique_ptr<TAnnouncer> announcer_;

@@ -1,16 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's event handlers: each shows, hides, enables and disables its controls and calls
-// the game. The order of those calls matters: a failure ends the handler where it happens, so
+// the match. The order of those calls matters: a failure ends the handler where it happens, so
 // what came before it stands and nothing after it runs.
 #include "display/cell_geometry.h"
 #include "display/colors.h"
-#include "flow/game_flow.h"
-#include "flow/new_game.h"
 #include "model/errors.h"
-#include "model/game.h"
 #include "model/placement.h"
 #include "storage/fleet_file.h"
-#include "storage/stats_file.h"
 #include "ui/battle_window.h"
 
 #include <QCheckBox>
@@ -47,33 +43,36 @@ template <typename Body> void TfmBattle::Handle(Body&& body) {
     try {
         body();
     } catch (const std::exception& error) {
-        RepaintFields(); // the box shows over the pictures as they stand
+        announcer_->FieldsRepainted(); // the box shows over the pictures as they stand
         ShowError(error.what());
     }
-    RepaintFields();
+    announcer_->FieldsRepainted();
+}
+
+template <typename Outcome> void TfmBattle::Show(const Outcome& outcome) {
+    RepaintCells(outcome.painted);
+    announcer_->Heard(outcome);
 }
 
 void TfmBattle::ShowError(const char* message) {
     dialogs_.Error(QString::fromStdString(ErrorBoxText(message)));
 }
 
-void TfmBattle::RepaintFields() {
-    // What the steps painted, and nothing else: the rest of each picture is as it is shown.
+void TfmBattle::RepaintCells(const TPaintedCells& painted) {
+    // What the step painted, and nothing else: the rest of each picture is as it is shown.
     // The review lies over myField with the same picture; the image controls are opaque, so a
     // repaint of myField alone would leave the review's old cells on the screen.
-    const TPaintedCells& painted = announcer_->Painted();
     for (const TCellBox& box : painted.my) {
         myField->update(PixelsOf(box));
         myFieldReview_->update(PixelsOf(box));
     }
     for (const TCellBox& box : painted.c)
         cField->update(PixelsOf(box));
-    announcer_->FieldsRepainted();
 }
 
 // The winner's box, with the final position already repainted behind it.
 void TfmBattle::ShowWinner(const QString& text) {
-    RepaintFields();
+    announcer_->FieldsRepainted();
     dialogs_.Message(text);
     myField->hide();
     cField->hide();
@@ -121,19 +120,17 @@ void TfmBattle::keyPressEvent(QKeyEvent* event) {
 void TfmBattle::FormActivate() {
     Handle([this] {
         try {
-            ReadStatsFile();
+            match_.LoadStats();
         } catch (const std::exception& error) {
             // This runs before the window's first frame: the box waits until the window is on
             // the screen, so that it shows over the window with the first game set up.
             QMetaObject::invokeMethod(
                 this, [this, message = std::string(error.what())] { ShowError(message.c_str()); },
                 Qt::QueuedConnection);
-            game.shipStats = StatsGrid{};
         }
-        game.needPlacement = true;
         Shape5->SetBrushColor(QColor(WoundedColor.red, WoundedColor.green, WoundedColor.blue));
         Shape6->SetBrushColor(QColor(SunkColor.red, SunkColor.green, SunkColor.blue));
-        announcer_->Heard(SetUpNewGameBoards());
+        Show(match_.NewGame());
     });
 }
 
@@ -143,11 +140,10 @@ void TfmBattle::N2Click() {
 }
 
 void TfmBattle::NewGame() {
-    game.needPlacement = true;
-    ClearForNewGame();
+    ClearForNewGame(match_.NewGame());
 }
 
-void TfmBattle::ClearForNewGame() {
+void TfmBattle::ClearForNewGame(const TSetupOutcome& boards) {
     bbOK->hide();
     bbRe->hide();
     Auto->hide();
@@ -156,7 +152,7 @@ void TfmBattle::ClearForNewGame() {
     myField->setEnabled(false);
     cField->show();
     cField->setEnabled(false);
-    announcer_->Heard(SetUpNewGameBoards());
+    Show(boards);
     myField->ResetFocusCell();
     cField->ResetFocusCell();
     pnMes->hide();
@@ -166,12 +162,12 @@ void TfmBattle::ClearForNewGame() {
 void TfmBattle::bbOkSetClick() {
     Handle([this] {
         pnSet->hide();
-        game.playerFirst = cbF->isChecked();
-        game.strategy = rbF->isChecked() ? 1 : 2;
+        match_.Configure(
+            {cbF->isChecked(), rbF->isChecked() ? TStrategy::Random : TStrategy::Statistics});
         myField->setEnabled(true);
         lbName->setText(leName->text());
         lbName->adjustSize();
-        if (game.needPlacement) {
+        if (match_.NeedsPlacement()) {
             Panel3->show();
             for (QRadioButton* button : {rb1, rb2, rb3, rb4})
                 button->setEnabled(true);
@@ -189,11 +185,11 @@ void TfmBattle::bbOkSetClick() {
             // The field the player shoots at; before the battle's message, which a screen
             // reader would cut off when the focus moved after it.
             cField->setFocus(Qt::TabFocusReason);
-            announcer_->Heard(BeginBattle());
+            Show(match_.BeginBattle());
         }
     });
     // The placement is played on the own field.
-    if (game.needPlacement && !pnSet->isVisible()) {
+    if (match_.NeedsPlacement() && !pnSet->isVisible()) {
         myField->setFocus(Qt::TabFocusReason);
         announcer_->Say(Describe(TStage::PlacementOpened));
     }
@@ -205,35 +201,35 @@ void TfmBattle::myFieldMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, 
     const TOrientation orient = rbG->isChecked() ? orHorizontal : orVertical;
     Handle([&] {
         QRadioButton* const bySize[] = {rb1, rb2, rb3, rb4};
-        const TPlaceOutcome outcome = PlaceShipByHand(x, y, k, orient);
+        const TPlaceOutcome outcome = match_.PlaceShip(x, y, k, orient);
         if (outcome.sizeUsedUp)
             bySize[k]->setEnabled(false);
         if (outcome.fleetComplete)
             bbOK->setEnabled(true);
-        announcer_->Heard(outcome);
+        Show(outcome);
     });
 }
 
 void TfmBattle::bbReClick() {
     Handle([this] {
-        const TSetupOutcome outcome = RestartPlacementBoards();
+        const TSetupOutcome outcome = match_.RestartPlacement();
         for (QRadioButton* button : {rb1, rb2, rb3, rb4})
             button->setEnabled(true);
         rb4->setChecked(true);
         bbOK->setEnabled(false);
         Auto->setEnabled(true);
         myField->setEnabled(true);
-        announcer_->Heard(outcome);
+        Show(outcome);
     });
 }
 
 void TfmBattle::AutoClick() {
     Handle([this] {
-        const TSetupOutcome outcome = PlaceFleetAutomatically();
+        const TSetupOutcome outcome = match_.PlaceFleetAutomatically();
         myField->setEnabled(false);
         Auto->setEnabled(false);
         bbOK->setEnabled(true);
-        announcer_->Heard(outcome);
+        Show(outcome);
     });
     if (bbOK->isEnabled())
         bbOK->setFocus(Qt::TabFocusReason); // what comes next
@@ -241,13 +237,13 @@ void TfmBattle::AutoClick() {
 
 void TfmBattle::bbOKClick() {
     Handle([this] {
-        memo1_ = BuildFleetText(game.myShips);
+        memo1_ = BuildFleetText(match_.State().myShips);
         pnLegend->show();
         Panel3->hide();
         bbRe->hide();
         cField->setEnabled(true);
         pnMes->show();
-        if (game.playerFirst) {
+        if (match_.State().playerFirst) {
             lbMes->setText(QStringLiteral("Ваш ход!"));
             lbMes->adjustSize();
         }
@@ -255,23 +251,23 @@ void TfmBattle::bbOKClick() {
         cField->setFocus(Qt::TabFocusReason);
         bbOK->hide();
         Auto->hide();
-        announcer_->Heard(BeginBattle());
+        Show(match_.BeginBattle());
     });
 }
 
 void TfmBattle::cFieldMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     Handle([&] {
-        const TTurnReport report = PlayerShot(x, y);
+        const TTurnReport report = match_.Shoot(x, y);
         if (!report.onField)
             return;
-        announcer_->Heard(report);
+        Show(report);
         if (report.computerWon) {
             ShowWinner(QStringLiteral("Победитель - Компьютер"));
-            UpdateStatsFile();
+            match_.UpdateStats();
         }
         if (report.playerWon) {
             ShowWinner(QStringLiteral("Победитель - ") + lbName->text());
-            UpdateStatsFile();
+            match_.UpdateStats();
         }
     });
 }
@@ -279,13 +275,13 @@ void TfmBattle::cFieldMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int x, int
 void TfmBattle::N3Click() {
     QString loaded;
     Handle([&] {
-        game.needPlacement = false;
+        match_.BeginFleetLoad();
         const std::optional<QString> path = dialogs_.OpenFile();
         if (path) {
             memo1_ = NormaliseLineBreaks(ReadFleetFile(path->toStdString()));
-            ClearForNewGame();
+            ClearForNewGame(match_.ClearBoards());
         }
-        announcer_->Heard(LoadFleet(path ? &memo1_ : nullptr));
+        Show(match_.LoadFleet(path ? &memo1_ : nullptr));
         if (path)
             loaded = QFileInfo(*path).fileName();
     });

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Building the window: every control at its place, with its caption, font and initial state.
-#include "model/game.h"
 #include "ui/battle_window.h"
 #include "ui/field_accessible.h"
 #include "ui/field_review.h"
@@ -29,6 +28,7 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include <utility>
 #include <vector>
 
 namespace aquastrel {
@@ -119,9 +119,10 @@ QFrame* MakeNamedPanel(QWidget* parent, const char* name, QRect at, Bevel bevel,
 
 } // namespace
 
-TfmBattle::TfmBattle(IDialogs& dialogs, QWidget* parent)
+TfmBattle::TfmBattle(IDialogs& dialogs, RandomSource::Clock clock, QWidget* parent)
     : QMainWindow(parent)
-    , dialogs_(dialogs) {
+    , dialogs_(dialogs)
+    , match_(std::move(clock)) {
     // Before any control is made, so that the fields are never seen without their cells.
     InstallFieldAccessibility();
     // Every text of the window is Russian: the program says so to assistive technology (the
@@ -226,13 +227,13 @@ void TfmBattle::CreateFieldsPanel() {
     pnLegend->hide();
 
     Panel1 = MakeNamedPanel(pnFields, "Panel1", QRect(8, 35, 225, 225), Bevel::Lowered, FrameBlack);
-    myField = Named(new TImage(game.myField, Panel1), "myField");
+    myField = Named(new TImage(match_.State().myField, Panel1), "myField");
     myField->setGeometry(7, 7, MyFieldWidth, MyFieldHeight);
     myField->setEnabled(false);
 
     Panel2 =
         MakeNamedPanel(pnFields, "Panel2", QRect(464, 35, 225, 225), Bevel::Lowered, FrameBlack);
-    cField = Named(new TImage(game.cField, Panel2), "cField");
+    cField = Named(new TImage(match_.State().cField, Panel2), "cField");
     cField->setGeometry(7, 8, CFieldWidth, CFieldHeight);
     cField->setCursor(Qt::CrossCursor);
     cField->setEnabled(false);

@@ -189,9 +189,8 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: %s [CLICKS]\n", argv[0]);
         return 2;
     }
-    aquastrel::game.random.SetClock(aquastrel::CountingClock(2024));
     SilentDialogs dialogs;
-    TfmBattle window(dialogs);
+    TfmBattle window(dialogs, aquastrel::CountingClock(2024));
     window.move(0, 0);
     window.show();
     window.activateWindow();

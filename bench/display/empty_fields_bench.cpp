@@ -17,9 +17,9 @@ constexpr std::size_t BothPicturesBytes =
     (std::size_t{MyFieldWidth} * MyFieldHeight + std::size_t{CFieldWidth} * CFieldHeight) * 3;
 
 void BM_DrawEmptyFields(benchmark::State& state) {
-    game = Game{};
+    Game game;
     for (auto _ : state) {
-        DrawEmptyFields();
+        DrawEmptyFields(game);
         benchmark::DoNotOptimize(game.myField.Bits());
         benchmark::DoNotOptimize(game.cField.Bits());
         benchmark::ClobberMemory();

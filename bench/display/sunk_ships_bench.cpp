@@ -33,15 +33,14 @@ constexpr std::pair<int, int> Misses[] = {
     {5, 3}, {7, 9}, {3, 7}, {8, 0}, {6, 5}, {1, 1}, {9, 9}, {2, 7}, {4, 2},
 };
 
-// Sets up game.myShips, game.cShots and game.myField as the shots so far would have left them.
-void SetUpLateGame() {
-    game = Game{};
-    ResetBoards(game.myShips, game.cShips, game.cShots);
-    DrawEmptyFields();
+// Sets up myShips, cShots and myField as the shots so far would have left them.
+void SetUpLateGame(Game& game) {
+    ResetBoards(game, game.myShips, game.cShips, game.cShots);
+    DrawEmptyFields(game);
     for (const Ship& s : Fleet)
         for (int i = 0; i < s.size; ++i)
             game.myShips.at(s.row + (s.vertical ? i : 0), s.col + (s.vertical ? 0 : i)) = s.size;
-    PaintFleet();
+    PaintFleet(game);
     for (const Ship& s : Fleet) {
         const int hits = s.sunk ? s.size : (s.size > 1 ? 1 : 0);
         for (int i = 0; i < hits; ++i) {
@@ -68,17 +67,18 @@ void SetUpLateGame() {
 }
 
 // Pixels of the sunk ships the outlining finds on each call, reported so the workload is visible.
-double SunkPixels() {
+double SunkPixels(const Game& game) {
     int n = 0;
     for (int y = 0; y < game.myField.Height(); ++y)
         for (int x = 0; x < game.myField.Width(); ++x)
-            n += GetPixel(game.myField, x, y) == SunkColor ? 1 : 0;
+            n += game.myField.Pixel(x, y) == SunkColor ? 1 : 0;
     return n;
 }
 
 void BM_AfterComputerShot(benchmark::State& state) {
-    SetUpLateGame();
-    state.counters["sunkPixels"] = SunkPixels();
+    Game game;
+    SetUpLateGame(game);
+    state.counters["sunkPixels"] = SunkPixels(game);
     int marks = 0;
     for (int r = 0; r < FieldSize; ++r)
         for (int c = 0; c < FieldSize; ++c)
@@ -97,7 +97,8 @@ BENCHMARK(BM_AfterComputerShot)
     ->ReportAggregatesOnly(true);
 
 void BM_MarkSunkShipsOnly(benchmark::State& state) {
-    SetUpLateGame();
+    Game game;
+    SetUpLateGame(game);
     for (auto _ : state) {
         MarkSunkShipsOfTwoCellsOrMore(game.cShots, game.myField);
         benchmark::DoNotOptimize(game.myField.Bits());
@@ -110,7 +111,8 @@ BENCHMARK(BM_MarkSunkShipsOnly)
     ->ReportAggregatesOnly(true);
 
 void BM_SyncMissesOnly(benchmark::State& state) {
-    SetUpLateGame();
+    Game game;
+    SetUpLateGame(game);
     for (auto _ : state) {
         SyncMisses(game.myField, game.cShots);
         benchmark::DoNotOptimize(game.cShots);

@@ -9,11 +9,11 @@ namespace aquastrel {
 namespace {
 
 void BM_PlaceFleetAtRandom(benchmark::State& state) {
-    game = Game{};
+    Game game;
     TBoard board;
     for (auto _ : state) {
         board.cells.fill(0);
-        PlaceFleetAtRandom(board);
+        PlaceFleetAtRandom(board, game.random);
         benchmark::DoNotOptimize(board);
     }
 }

@@ -3,7 +3,6 @@
 // beside a lower bound for the same games: only the painting that no way of playing them can skip.
 #include "autoplay/autoplay.h"
 #include "autoplay/counting_clock.h"
-#include "autoplay/shot_observer.h"
 #include "display/painting.h"
 #include "model/game.h"
 #include "opponent/computer_turn.h"
@@ -16,7 +15,7 @@
 namespace aquastrel {
 namespace {
 
-void FillStats(unsigned seed) {
+void FillStats(Game& game, unsigned seed) {
     std::mt19937 random(seed);
     for (auto& row : game.shipStats)
         for (double& v : row)
@@ -27,28 +26,29 @@ void FillStats(unsigned seed) {
 // seeds both fleets restarts every GamesInCycle games.
 constexpr int GamesInCycle = 64;
 
-void StartCycle() {
+void StartCycle(Game& game) {
     game.random.SetClock(CountingClock(1));
 }
 
-void SetUpGames() {
+void SetUpGames(Game& game) {
     game = Game{};
-    StartCycle();
-    FillStats(1);
+    StartCycle(game);
+    FillStats(game, 1);
 }
 
 // Setting up the game (both fleets, empty pictures) and all the computer's shots until it has
 // sunk the player's fleet.
 void BM_ComputerGame(benchmark::State& state) {
-    const auto strategy = static_cast<std::int32_t>(state.range(0));
-    SetUpGames();
+    const auto strategy = static_cast<TStrategy>(state.range(0));
+    Game game;
+    SetUpGames(game);
     std::int64_t shots = 0;
     int played = 0;
     for (auto _ : state) {
         if (played++ % GamesInCycle == 0)
-            StartCycle();
-        SetUpAutoplay(strategy);
-        shots += PlayOutComputer().shots;
+            StartCycle(game);
+        SetUpAutoplay(game, strategy);
+        shots += PlayOutComputer(game).shots;
     }
     state.counters["shots"] =
         benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kAvgIterations);
@@ -93,14 +93,17 @@ TBoundShot ShipThrough(const TBoard& fleet, int row, int col) {
 }
 
 // Plays the cycle's games as BM_ComputerGame does and keeps each fleet and its shots.
-std::vector<TRecordedGame> RecordGames(std::int32_t strategy) {
-    SetUpGames();
+std::vector<TRecordedGame> RecordGames(TStrategy strategy) {
+    Game game;
+    SetUpGames(game);
     std::vector<TRecordedGame> games(GamesInCycle);
     for (TRecordedGame& g : games) {
-        SetUpAutoplay(strategy);
+        SetUpAutoplay(game, strategy);
         g.fleet = game.myShips;
         TBoard hit;
-        SetShotObserver([&](std::int32_t row, std::int32_t col) {
+        PlayOutComputer(game, [&](const TComputerShot& fired) {
+            const int row = fired.cell.row;
+            const int col = fired.cell.col;
             TBoundShot shot{row, col};
             if (g.fleet.at(row, col) > 0) {
                 hit.at(row, col) = 1;
@@ -114,14 +117,12 @@ std::vector<TRecordedGame> RecordGames(std::int32_t strategy) {
             }
             g.shots.push_back(shot);
         });
-        PlayOutComputer();
-        SetShotObserver({});
     }
-    SetUpGames();
+    SetUpGames(game);
     return games;
 }
 
-void PaintSunkShip(const TBoundShot& s) {
+void PaintSunkShip(Game& game, const TBoundShot& s) {
     TFieldPicture& picture = game.myField;
     PaintSparingGrid(picture, CellLeft(s.left), CellTop(s.top), CellRight(s.right),
                      CellBottom(s.bottom), SunkColor);
@@ -135,24 +136,25 @@ void PaintSunkShip(const TBoundShot& s) {
 // board read and the painting of one dot, one hit cell or one sunk ship with its ring. Placing
 // the fleets, choosing the cells and everything the computer learns are left out.
 void BM_ComputerGameLowerBound(benchmark::State& state) {
-    const auto strategy = static_cast<std::int32_t>(state.range(0));
+    const auto strategy = static_cast<TStrategy>(state.range(0));
+    Game game;
     // Recorded once per strategy: the benchmark runs several times per repetition.
     static std::vector<TRecordedGame> recorded[3];
-    std::vector<TRecordedGame>& games = recorded[strategy];
+    std::vector<TRecordedGame>& games = recorded[static_cast<int>(strategy)];
     if (games.empty())
         games = RecordGames(strategy);
     std::size_t next = 0;
     for (auto _ : state) {
         const TRecordedGame& g = games[next];
         next = (next + 1) % games.size();
-        DrawEmptyFields();
+        DrawEmptyFields(game);
         game.myShips = g.fleet;
-        PaintFleet();
+        PaintFleet(game);
         for (const TBoundShot& s : g.shots) {
             if (game.myShips.at(s.row, s.col) <= 0)
                 DrawMissDot(s.row, s.col, game.myField);
             else if (s.sinks)
-                PaintSunkShip(s);
+                PaintSunkShip(game, s);
             else
                 FillCell(s.row, s.col, WoundedColor, game.myField);
         }
@@ -169,16 +171,17 @@ BENCHMARK(BM_ComputerGameLowerBound)
 
 // The computer's shots alone, the set-up left out of the timing.
 void BM_ComputerGameShotsOnly(benchmark::State& state) {
-    const auto strategy = static_cast<std::int32_t>(state.range(0));
-    SetUpGames();
+    const auto strategy = static_cast<TStrategy>(state.range(0));
+    Game game;
+    SetUpGames(game);
     int played = 0;
     for (auto _ : state) {
         state.PauseTiming();
         if (played++ % GamesInCycle == 0)
-            StartCycle();
-        SetUpAutoplay(strategy);
+            StartCycle(game);
+        SetUpAutoplay(game, strategy);
         state.ResumeTiming();
-        benchmark::DoNotOptimize(PlayOutComputer());
+        benchmark::DoNotOptimize(PlayOutComputer(game));
     }
 }
 BENCHMARK(BM_ComputerGameShotsOnly)
@@ -193,19 +196,19 @@ BENCHMARK(BM_ComputerGameShotsOnly)
 // cleared every 40 shots, outside the timing, so the shots spread over a field from empty to 40
 // cells known.
 void BM_HuntingShotStrategy2(benchmark::State& state) {
-    game = Game{};
+    Game game;
     game.random.SetClock(CountingClock(1));
-    FillStats(2);
+    FillStats(game, 2);
     constexpr int ShotsPerField = 40;
     int shots = ShotsPerField;
     for (auto _ : state) {
         if (shots == ShotsPerField) {
             state.PauseTiming();
-            SetUpAutoplay(2, TBoard{});
+            SetUpAutoplay(game, TStrategy::Statistics, TBoard{});
             shots = 0;
             state.ResumeTiming();
         }
-        ComputerTurn();
+        ComputerTurn(game);
         ++shots;
     }
 }

@@ -53,11 +53,11 @@ std::vector<int> PlainRandomFire(int games) {
     std::array<int, std::size_t{FieldSize} * FieldSize> cells{};
     std::iota(cells.begin(), cells.end(), 0);
     std::vector<int> shots;
-    game = Game{};
+    Game game;
     game.random.SetClock(CountingClock(1));
     for (int g = 0; g < games; ++g) {
         game.myShips = TBoard{};
-        PlaceFleetAtRandom(game.myShips);
+        PlaceFleetAtRandom(game.myShips, game.random);
         std::shuffle(cells.begin(), cells.end(), order);
         int hits = 0;
         int fired = 0;
@@ -72,13 +72,13 @@ std::vector<int> PlainRandomFire(int games) {
 
 // Plays games against fresh random fleets; the statistics learn from each finished game, as the
 // game itself does at the end of every game.
-std::vector<int> RandomFleets(std::int32_t strategy, int games) {
-    game = Game{};
+std::vector<int> RandomFleets(TStrategy strategy, int games) {
+    Game game;
     game.random.SetClock(CountingClock(1));
     std::vector<int> shots;
     for (int g = 0; g < games; ++g) {
-        SetUpAutoplay(strategy);
-        shots.push_back(PlayOutComputer().shots);
+        SetUpAutoplay(game, strategy);
+        shots.push_back(PlayOutComputer(game).shots);
         AddFleetToStats(game.shipStats, game.myShips);
     }
     return shots;
@@ -86,18 +86,18 @@ std::vector<int> RandomFleets(std::int32_t strategy, int games) {
 
 // A player who always picks one of three fixed layouts at random. The first games only teach the
 // statistics; the games after them are counted.
-std::vector<int> ThreeLayouts(std::int32_t strategy, int learning, int games) {
-    game = Game{};
+std::vector<int> ThreeLayouts(TStrategy strategy, int learning, int games) {
+    Game game;
     std::array<TBoard, 3> layouts{};
     game.random.SetClock(CountingClock(424242));
     for (TBoard& layout : layouts)
-        PlaceFleetAtRandom(layout);
+        PlaceFleetAtRandom(layout, game.random);
     game.random.SetClock(CountingClock(1));
     std::mt19937 choice(777);
     std::vector<int> shots;
     for (int g = 0; g < learning + games; ++g) {
-        SetUpAutoplay(strategy, layouts[choice() % layouts.size()]);
-        const int fired = PlayOutComputer().shots;
+        SetUpAutoplay(game, strategy, layouts[choice() % layouts.size()]);
+        const int fired = PlayOutComputer(game).shots;
         if (g >= learning)
             shots.push_back(fired);
         AddFleetToStats(game.shipStats, game.myShips);
@@ -120,11 +120,13 @@ int main(int argc, char** argv) {
                 games);
     std::printf("%-58s %6s %7s %4s %4s\n", "", "mean", "median", "p5", "p95");
     Print("plain random fire, random fleets", PlainRandomFire(games));
-    Print("strategy 1, random fleets", RandomFleets(1, games));
-    Print("strategy 2, random fleets, statistics learned as it goes", RandomFleets(2, games));
+    Print("strategy 1, random fleets", RandomFleets(TStrategy::Random, games));
+    Print("strategy 2, random fleets, statistics learned as it goes",
+          RandomFleets(TStrategy::Statistics, games));
     std::printf("Player choosing among the same three layouts, after %d learning games:\n",
                 learning);
-    Print("strategy 1, three layouts", ThreeLayouts(1, learning, games));
-    Print("strategy 2, three layouts, statistics learned", ThreeLayouts(2, learning, games));
+    Print("strategy 1, three layouts", ThreeLayouts(TStrategy::Random, learning, games));
+    Print("strategy 2, three layouts, statistics learned",
+          ThreeLayouts(TStrategy::Statistics, learning, games));
     return 0;
 }

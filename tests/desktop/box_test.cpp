@@ -90,10 +90,8 @@ void ExpectBoxBelongsToTheWindow(QMessageBox* box, TfmBattle& window, SeenBox& s
 TEST(Box, TheEndBoxOpensOverTheWindowAsItsOwn) {
     if (!OnWayland() && QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "X11 and Wayland only";
-    game = Game{};
-    game.random.SetClock(CountingClock(2024));
     QtDialogs real;
-    TfmBattle window(real);
+    TfmBattle window(real, CountingClock(2024));
     real.SetOwner(&window);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -120,7 +118,7 @@ TEST(Box, TheEndBoxOpensOverTheWindowAsItsOwn) {
     std::vector<TCell> fleet;
     for (int row = 0; row < FieldSize; ++row)
         for (int col = 0; col < FieldSize; ++col)
-            if (game.cShips.at(row, col) != 0)
+            if (window.Match().State().cShips.at(row, col) != 0)
                 fleet.push_back({row, col});
     for (const TCell cell : fleet) {
         const QPoint at =

@@ -304,9 +304,7 @@ protected:
             seat_->Send(
                 {QStringLiteral("mousemove"), QStringLiteral("640"), QStringLiteral("360")});
         }
-        game = Game{};
-        game.random.SetClock(CountingClock(2024));
-        window = std::make_unique<TfmBattle>(dialogs);
+        window = std::make_unique<TfmBattle>(dialogs, CountingClock(2024));
         dialogs.SetOwner(window.get());
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -406,16 +404,16 @@ TEST_F(CompositorTest, EveryWindowBindingThenAPlacementAndAShot) {
     const QPoint corner = window->myField->mapTo(window.get(), QPoint(5, 5));
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, corner);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, corner);
-    EXPECT_EQ(game.myShips.at(0, 0), 4);
+    EXPECT_EQ(window->Match().State().myShips.at(0, 0), 4);
     QTest::mouseClick(window->Auto, Qt::LeftButton);
     QTest::mouseClick(window->bbOK, Qt::LeftButton);
     ASSERT_TRUE(window->cField->isEnabled());
-    const TCell target = CellsHolding(game.cShips, 4).front();
+    const TCell target = CellsHolding(window->Match().State().cShips, 4).front();
     const QPoint at =
         window->cField->mapTo(window.get(), QPoint(21 * target.col + 10, 21 * target.row + 10));
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(CornerOf(game.cField, target.row, target.col), WoundedColor);
+    EXPECT_EQ(CornerOf(window->Match().State().cField, target.row, target.col), WoundedColor);
     Settle();
     const QImage shown = window->grab().toImage();
     const QPoint cell =

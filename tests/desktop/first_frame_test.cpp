@@ -49,7 +49,6 @@ void ExpectGridShown(const QImage& shown, QPoint origin, const char* field) {
 }
 
 TEST(FirstFrame, BothFieldsShowTheirGridsWithoutAnyActivation) {
-    game = Game{};
     ScriptedDialogs dialogs;
     TfmBattle window(dialogs);
     FirstPaint mine(window.myField);

@@ -36,7 +36,6 @@ std::vector<int> GridRuns(const QImage& image, QPoint from, QPoint step, int len
 TEST(Scale, TheWindowFitsNearTheDesktopsScaleWithEvenGridLines) {
     const qreal desktop =
         qEnvironmentVariable("AQUASTREL_DESKTOP_SCALE", QStringLiteral("1")).toDouble();
-    game = Game{};
     ScriptedDialogs dialogs;
     TfmBattle window(dialogs);
     window.show();

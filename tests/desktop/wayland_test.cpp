@@ -19,12 +19,12 @@ protected:
     void SetUp() override {
         if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
             GTEST_SKIP() << "Wayland only";
-        game = Game{};
-        game.random.SetClock(CountingClock(2024));
-        window = std::make_unique<TfmBattle>(dialogs);
+        window = std::make_unique<TfmBattle>(dialogs, CountingClock(2024));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
+
+    const Game& State() const { return window->Match().State(); }
 
     // Every part of the title bar a pointer can reach, sampled along its middle.
     std::set<QStyle::SubControl> Parts() const {
@@ -60,27 +60,27 @@ TEST_F(WaylandTest, TheTitleBarOffersMinimiseAndCloseButNoMaximise) {
 }
 
 TEST_F(WaylandTest, APlacementAndAShotWithoutActivation) {
-    EXPECT_EQ(CornerOf(game.myField, 0, 0), WaterColor);
-    EXPECT_EQ(ShipCells(game.cShips), 20);
+    EXPECT_EQ(CornerOf(State().myField, 0, 0), WaterColor);
+    EXPECT_EQ(ShipCells(State().cShips), 20);
     QTest::mouseClick(window->bbOkSet, Qt::LeftButton);
     ASSERT_FALSE(window->Panel3->isHidden());
     // The four-deck ship, upright from the corner, with the mouse.
     const QPoint corner = window->myField->mapTo(window.get(), QPoint(5, 5));
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, corner);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, corner);
-    EXPECT_EQ(game.myShips.at(0, 0), 4);
-    EXPECT_EQ(CornerOf(game.myField, 0, 0), ShipColor);
+    EXPECT_EQ(State().myShips.at(0, 0), 4);
+    EXPECT_EQ(CornerOf(State().myField, 0, 0), ShipColor);
     QTest::mouseClick(window->Auto, Qt::LeftButton);
     QTest::mouseClick(window->bbOK, Qt::LeftButton);
     ASSERT_TRUE(window->cField->isEnabled());
     // A shot at a ship of the computer: a hit keeps the turn.
-    const TCell target = CellsHolding(game.cShips, 4).front();
+    const TCell target = CellsHolding(State().cShips, 4).front();
     const QPoint at =
         window->cField->mapTo(window.get(), QPoint(21 * target.col + 10, 21 * target.row + 10));
     QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, at);
-    EXPECT_EQ(game.myHits, 1);
-    EXPECT_EQ(CornerOf(game.cField, target.row, target.col), WoundedColor);
+    EXPECT_EQ(State().myHits, 1);
+    EXPECT_EQ(CornerOf(State().cField, target.row, target.col), WoundedColor);
     // What the compositor is handed shows it.
     QTest::qWait(100);
     const QImage shown = window->grab().toImage();

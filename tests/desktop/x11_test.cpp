@@ -14,7 +14,6 @@ namespace {
 TEST(X11, OneFixedSizeAndMotifHintsOfferingMinimiseAndCloseButNoMaximise) {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
         GTEST_SKIP() << "X11 only";
-    game = Game{};
     ScriptedDialogs dialogs;
     TfmBattle window(dialogs);
     window.show();

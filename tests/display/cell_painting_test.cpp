@@ -54,7 +54,7 @@ TEST_F(CellPaintingTest, FillCellCoversTheWholeInteriorFrameIncluded) {
         TFieldPicture& pic = c.onCField ? game.cField : game.myField;
         TFieldPicture expected = pic;
         SetRect(expected, c.x0, c.y0, c.x1, c.y1, WoundedColor);
-        FillCell(c.row, c.col, 238, 180, 34, pic);
+        FillCell(c.row, c.col, TColor{238, 180, 34}, pic);
         EXPECT_TRUE(SamePicture(pic, expected)) << c.row << ',' << c.col;
     }
 }
@@ -107,7 +107,7 @@ TEST_F(CellPaintingTest, FleetPaintsEveryNonZeroCellSparingGridAndLeavesWaterMar
     const TFieldPicture before = game.myField;
     const TFieldPicture cBefore = game.cField;
 
-    PaintFleet();
+    PaintFleet(game);
 
     TFieldPicture expected = before;
     for (auto [r, c] : {std::pair{2, 7}, {2, 8}, {5, 0}, {7, 4}, {9, 9}})
@@ -120,7 +120,7 @@ TEST_F(CellPaintingTest, FleetPaintsEveryNonZeroCellSparingGridAndLeavesWaterMar
 
 TEST_F(CellPaintingTest, FleetInColumnNineKeepsTheFrameWhereFillCellCoversIt) {
     game.myShips.at(2, 9) = 1;
-    PaintFleet();
+    PaintFleet(game);
     for (int y = 43; y <= 62; ++y)
         EXPECT_EQ(GetPixel(game.myField, 209, y), GridColor) << "y " << y;
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace aquastrel::testing {
 namespace {
 
@@ -29,14 +31,14 @@ void DrawEmptyFieldByPasses(TFieldPicture& p) {
 }
 
 TEST(DrawEmptyFieldsTest, BothPicturesEndAsThePixelPassesLeaveThemOverAnyEarlierMarks) {
-    game = Game{};
+    Game game;
     // Marks of a finished game, some over the frame, must all disappear.
     FillCell(9, 9, SunkColor, game.myField);
     FillCell(2, 9, WoundedColor, game.cField);
     DrawMissDot(4, 4, game.myField);
     SetRect(game.cField, 0, 0, 209, 208, SunkColor);
 
-    DrawEmptyFields();
+    DrawEmptyFields(game);
 
     TFieldPicture myExpected{MyFieldWidth, MyFieldHeight};
     TFieldPicture cExpected{CFieldWidth, CFieldHeight};
@@ -49,8 +51,8 @@ TEST(DrawEmptyFieldsTest, BothPicturesEndAsThePixelPassesLeaveThemOverAnyEarlier
 }
 
 TEST(DrawEmptyFieldsTest, GridSitsOnTheFrameAndEveryInnerLine) {
-    game = Game{};
-    DrawEmptyFields();
+    Game game;
+    DrawEmptyFields(game);
     for (const TFieldPicture* p : {&game.myField, &game.cField})
         for (int y = 0; y < p->Height(); ++y)
             for (int x = 0; x < p->Width(); ++x) {
@@ -66,8 +68,8 @@ struct Probe {
 };
 
 TEST(DrawEmptyFieldsTest, NamedPixels) {
-    game = Game{};
-    DrawEmptyFields();
+    Game game;
+    DrawEmptyFields(game);
     const Probe probes[] = {
         {false, 0, 0, GridColor},     {false, 209, 100, GridColor}, {false, 100, 209, GridColor},
         {false, 21, 50, GridColor},   {false, 10, 10, WaterColor},  {false, 208, 208, WaterColor},
@@ -82,8 +84,8 @@ TEST(DrawEmptyFieldsTest, NamedPixels) {
 }
 
 TEST(FieldPictureTest, OutsideTheRasterReadsNoColourAndTakesNoWrite) {
-    game = Game{};
-    DrawEmptyFields();
+    Game game;
+    DrawEmptyFields(game);
     const Probe outside[] = {
         {false, 210, 0, {}}, {true, 210, 0, {}},  {true, 0, 209, {}},
         {false, -1, 5, {}},  {false, 5, 210, {}}, {true, 100, -1, {}},
@@ -118,6 +120,25 @@ TEST(FieldPictureTest, PixelsMapToTheCellRightOrBelowTheirGridLine) {
     } cases[] = {{0, 0}, {20, 0}, {21, 1}, {30, 1}, {188, 8}, {189, 9}, {209, 9}};
     for (const auto& c : cases)
         EXPECT_EQ(CellOfPixel(c.pixel), c.cell) << "pixel " << c.pixel;
+}
+
+// What the painting wrote comes back once, as boxes of field cells: a rectangle as one box, runs
+// that differ as boxes of their own, cells off the field left out.
+TEST(FieldPictureTest, PaintedCellsComeBackOnceAsBoxes) {
+    TFieldPicture pic{210, 209};
+    EXPECT_TRUE(pic.TakePainted().empty());
+    DrawMissDot(-1, 4, pic); // off the field
+    FillCell(5, 5, SunkColor, pic);
+    // A ship of three and its ring: one box of three rows.
+    PaintSparingGrid(pic, CellLeft(1), CellTop(1), CellRight(3), CellBottom(3), SunkColor);
+    DrawMissDot(9, 0, pic);
+    DrawMissDot(9, 1, pic);
+    const std::vector<TCellBox> expected = {{{1, 1}, {3, 3}}, {{5, 5}, {5, 5}}, {{9, 0}, {9, 1}}};
+    EXPECT_EQ(pic.TakePainted(), expected);
+    EXPECT_TRUE(pic.TakePainted().empty());
+    Game game;
+    DrawEmptyFields(game);
+    EXPECT_EQ(game.cField.TakePainted(), std::vector<TCellBox>{WholeField});
 }
 
 } // namespace

@@ -9,6 +9,18 @@
 
 #include <sstream>
 
+namespace aquastrel {
+
+// The pixel accessors as the tests name them.
+inline TPixel GetPixel(const TFieldPicture& picture, int x, int y) {
+    return picture.Pixel(x, y);
+}
+inline void SetPixel(TFieldPicture& picture, int x, int y, TColor c) {
+    picture.Set(x, y, c);
+}
+
+} // namespace aquastrel
+
 namespace aquastrel::testing {
 
 // Grid lines of an empty field: the frame at 0 and 209 and the inner lines at multiples of 21.
@@ -60,10 +72,9 @@ inline ::testing::AssertionResult SamePicture(const TFieldPicture& actual,
 // Fresh game state with both pictures drawn empty.
 class EmptyFieldsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        game = Game{};
-        DrawEmptyFields();
-    }
+    void SetUp() override { DrawEmptyFields(game); }
+
+    Game game;
 };
 
 } // namespace aquastrel::testing

@@ -91,7 +91,7 @@ TEST_F(SunkShipsTest, EverySunkShipGetsItsInteriorAndItsWholeRingOfDots) {
                                           << (s.vertical ? " vertical" : " horizontal")
                                           << (s.onCField ? " on cField" : " on myField"));
         game = Game{};
-        DrawEmptyFields();
+        DrawEmptyFields(game);
         TFieldPicture& pic = s.onCField ? game.cField : game.myField;
         TFieldPicture expected = pic;
         TBoard board;
@@ -140,7 +140,7 @@ TEST_F(SunkShipsTest, ShipsThatAreNotFullyHitOrOfAnotherSizeAreLeftAlone) {
     for (const NotSunk& n : cases) {
         SCOPED_TRACE(n.what);
         game = Game{};
-        DrawEmptyFields();
+        DrawEmptyFields(game);
         for (std::size_t i = 0; i < n.cells.size(); ++i) {
             game.cShots.at(n.cells[i].row, n.cells[i].col) = n.values[i];
             if (n.values[i] < 0)
@@ -158,7 +158,7 @@ TEST_F(SunkShipsTest, HitCellsOfSizeTwoInARowOutlineOnlyTheFirstPair) {
     for (int count : {3, 4}) {
         SCOPED_TRACE(::testing::Message() << count << " cells");
         game = Game{};
-        DrawEmptyFields();
+        DrawEmptyFields(game);
         for (int c = 2; c < 2 + count; ++c)
             Hit(game.cShots, game.myField, {{4, c}}, 2);
         TFieldPicture expected = game.myField;

@@ -9,7 +9,7 @@ namespace {
 
 class BoardTest : public ::testing::Test {
 protected:
-    void SetUp() override { game = Game{}; }
+    Game game;
 };
 
 TEST_F(BoardTest, FlatIndexPutsTheFieldInsideAOneCellBorder) {
@@ -35,7 +35,7 @@ TEST_F(BoardTest, ResetClearsBoardsAndMarksOnlyTopAndLeftBorderOfShots) {
     game.myAfloat = {9, 9, 9, 9};
     game.placedCount = 7;
 
-    ResetBoards(a, b, s);
+    ResetBoards(game, a, b, s);
 
     EXPECT_EQ(a, TBoard{});
     EXPECT_EQ(b, TBoard{});
@@ -56,7 +56,7 @@ TEST_F(BoardTest, ResetWithTheSameBoardTwiceLeavesTheComputersFleetAlone) {
     game.cShips.at(4, 4) = 3;
     game.myShips.at(0, 0) = 1;
     game.toPlace = {};
-    ResetBoards(game.myShips, game.myShips, game.cShots);
+    ResetBoards(game, game.myShips, game.myShips, game.cShots);
     EXPECT_EQ(game.cShips.at(4, 4), 3);
     EXPECT_EQ(game.myShips, TBoard{});
     EXPECT_EQ(game.toPlace, FleetCounts);

@@ -15,7 +15,7 @@ namespace {
 
 class PlacementTest : public ::testing::Test {
 protected:
-    void SetUp() override { game = Game{}; }
+    Game game;
 };
 
 TEST_F(PlacementTest, FitsOnBoardTestsOnlyTheFarEnd) {
@@ -94,11 +94,11 @@ TEST_F(PlacementTest, TheSmallestCheckedSizeButtonChoosesTheShip) {
 }
 
 TEST_F(PlacementTest, HasShipsLeftFollowsToPlace) {
-    ResetBoards(game.myShips, game.myShips, game.cShots);
-    EXPECT_TRUE(HasShipsLeft(3));
+    ResetBoards(game, game.myShips, game.myShips, game.cShots);
+    EXPECT_TRUE(HasShipsLeft(game, 3));
     game.toPlace[3] = 0;
-    EXPECT_FALSE(HasShipsLeft(3));
-    EXPECT_TRUE(HasShipsLeft(0));
+    EXPECT_FALSE(HasShipsLeft(game, 3));
+    EXPECT_TRUE(HasShipsLeft(game, 0));
 }
 
 TEST_F(PlacementTest, ScriptedDrawsPlaceTheFourCellShipFirst) {
@@ -114,7 +114,7 @@ TEST_F(PlacementTest, ScriptedDrawsPlaceTheFourCellShipFirst) {
         game = Game{};
         game.random.Script({0, 0, c.orientDraw});
         TBoard board;
-        PlaceFleetAtRandom(board);
+        PlaceFleetAtRandom(board, game.random);
         for (const auto& [row, col] : c.cells)
             EXPECT_EQ(board.at(row, col), 4) << row << "," << col;
         EXPECT_EQ(std::count(board.cells.begin(), board.cells.end(), 4), 4);
@@ -126,7 +126,7 @@ TEST_F(PlacementTest, EveryTryTakesThreeDrawsAndRefusedTriesAreDrawnAgain) {
     // The first three-cell ship: (col 2, row 4) touches it, then (col 5, row 0, horizontal).
     game.random.Script({7, 0, 0, 2, 5, 1, 2, 4, 0, 5, 0, 0});
     TBoard board;
-    PlaceFleetAtRandom(board);
+    PlaceFleetAtRandom(board, game.random);
     EXPECT_EQ(game.random.ScriptedLeft(), 0u);
     for (int r = 5; r <= 8; ++r)
         EXPECT_EQ(board.at(r, 2), 4);
@@ -177,7 +177,7 @@ TEST_F(PlacementTest, RandomFleetsAreCompleteLegalAndVaried) {
     std::vector<TBoard> seen;
     for (int seed = 0; seed < 500; ++seed) {
         TBoard board;
-        PlaceFleetAtRandom(board);
+        PlaceFleetAtRandom(board, game.random);
         bool touching = false;
         const auto runs = RunsBySize(board, touching);
         ASSERT_FALSE(touching) << "seed " << seed;
@@ -202,7 +202,7 @@ TEST_F(PlacementTest, RandomFleetsStartShipsInTheLastRowAndColumn) {
     std::array<int, FieldSize> startsInColumn{};
     for (int seed = 0; seed < 200; ++seed) {
         TBoard board;
-        PlaceFleetAtRandom(board);
+        PlaceFleetAtRandom(board, game.random);
         // Ships never touch, so a ship cell with water above (to the left) starts its ship.
         for (int r = 0; r < FieldSize; ++r)
             for (int c = 0; c < FieldSize; ++c)
@@ -221,9 +221,9 @@ TEST_F(PlacementTest, EachCallReseedsFromTheClock) {
     game.random.SetClock([] { return std::uint64_t{42}; });
     TBoard first;
     TBoard second;
-    PlaceFleetAtRandom(first);
+    PlaceFleetAtRandom(first, game.random);
     game.random.Draw(10); // whatever was drawn in between, the next call starts afresh
-    PlaceFleetAtRandom(second);
+    PlaceFleetAtRandom(second, game.random);
     EXPECT_EQ(first, second);
 }
 
@@ -234,7 +234,7 @@ TEST_F(PlacementTest, ExistingCellsBlockPositionsAndStayAsTheyWere) {
     TBoard board;
     for (int c = 0; c < 10; ++c)
         board.at(5, c) = MissMark; // a wall across the field
-    PlaceFleetAtRandom(board);
+    PlaceFleetAtRandom(board, game.random);
     std::map<std::int32_t, int> cells;
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)

@@ -38,14 +38,14 @@ std::vector<FleetShip> ShipsOf(const TBoard& fleet) {
 }
 
 // The first disagreement between cShots, myField, the counters and the fleet, or "".
-std::string Disagreement(const std::vector<FleetShip>& ships) {
+std::string Disagreement(const Game& game, const std::vector<FleetShip>& ships) {
     std::ostringstream out;
     int hits = 0;
     for (int r = 0; r < FieldSize && out.str().empty(); ++r)
         for (int c = 0; c < FieldSize && out.str().empty(); ++c) {
             const std::int32_t known = game.cShots.at(r, c);
             const std::int32_t fleet = game.myShips.at(r, c);
-            if (known == MissMark && (fleet != 0 || !HasDot(r, c)))
+            if (known == MissMark && (fleet != 0 || !HasDot(game, r, c)))
                 out << "MissMark at " << TCell{r, c} << " holding " << fleet << " or without dot";
             else if (known < 0 && known != MissMark && (++hits, known != -fleet))
                 out << "hit " << known << " at " << TCell{r, c} << " on " << fleet;
@@ -62,7 +62,7 @@ std::string Disagreement(const std::vector<FleetShip>& ships) {
         for (const TCell& x : ship.cells) {
             const bool isHit = game.cShots.at(x.row, x.col) != 0;
             const TColor expected = sunk ? SunkColor : isHit ? WoundedColor : ShipColor;
-            if (CellColor(x.row, x.col) != expected)
+            if (CellColor(game, x.row, x.col) != expected)
                 out << "colour of ship cell " << x << "; ";
             if (!sunk)
                 continue;
@@ -83,14 +83,13 @@ std::string Disagreement(const std::vector<FleetShip>& ships) {
     return out.str();
 }
 
-class AutoplayTest : public ::testing::TestWithParam<std::int32_t> {
+class AutoplayTest : public ::testing::TestWithParam<TStrategy> {
 protected:
-    void SetUp() override { game = Game{}; }
-    void TearDown() override { SetShotObserver({}); }
+    Game game;
 };
 
 TEST_P(AutoplayTest, SinksEveryRandomFleetAndAgreesWithItAfterEveryShot) {
-    const std::int32_t strategy = GetParam();
+    const TStrategy strategy = GetParam();
     constexpr int Games = 200;
     for (int seed = 0; seed < Games; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -99,23 +98,23 @@ TEST_P(AutoplayTest, SinksEveryRandomFleetAndAgreesWithItAfterEveryShot) {
         for (auto& row : game.shipStats)
             for (double& v : row) // few distinct values, so ties are common
                 v = 0.1 * static_cast<double>(statsRandom() % 6);
-        SetUpAutoplay(strategy);
+        SetUpAutoplay(game, strategy);
         const TBoard fleet = game.myShips;
         const std::vector<FleetShip> ships = ShipsOf(fleet);
         ASSERT_EQ(ships.size(), FleetShipSizes.size());
 
         std::string problem;
         TBoard before = game.cShots;
-        SetShotObserver([&](std::int32_t row, std::int32_t col) {
+        const TAutoplayResult result = PlayOutComputer(game, [&](const TComputerShot& shot) {
             if (!problem.empty())
                 return;
-            if (!InField(row, col) || before.at(row, col) != 0)
+            if (!InField(shot.cell.row, shot.cell.col) ||
+                before.at(shot.cell.row, shot.cell.col) != 0)
                 problem = "shot at a known cell";
             else
-                problem = Disagreement(ships);
+                problem = Disagreement(game, ships);
             before = game.cShots;
         });
-        const TAutoplayResult result = PlayOutComputer();
 
         EXPECT_EQ(problem, "");
         EXPECT_EQ(game.cHits, FleetShipCells);
@@ -125,28 +124,31 @@ TEST_P(AutoplayTest, SinksEveryRandomFleetAndAgreesWithItAfterEveryShot) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Strategies, AutoplayTest, ::testing::Values(1, 2),
-                         [](const auto& test) { return "Strategy" + std::to_string(test.param); });
+INSTANTIATE_TEST_SUITE_P(Strategies, AutoplayTest,
+                         ::testing::Values(TStrategy::Random, TStrategy::Statistics),
+                         [](const auto& test) {
+                             return "Strategy" + std::to_string(static_cast<int>(test.param));
+                         });
 
 TEST(AutoplaySetUpTest, StartsAsANewGameWithThePlayersFleetPainted) {
-    game = Game{};
-    game.aiMode = amFollow;
+    Game game;
+    game.opponent.aiMode = amFollow;
     game.cHits = 7;
-    game.triedDirs.Include(drLeft);
+    game.opponent.triedDirs.Include(drLeft);
     TBoard fleet;
     fleet.at(3, 3) = 9;
-    SetUpAutoplay(2, fleet);
+    SetUpAutoplay(game, TStrategy::Statistics, fleet);
     EXPECT_EQ(game.myShips, fleet);
-    EXPECT_EQ(game.strategy, 2);
-    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_EQ(game.strategy, TStrategy::Statistics);
+    EXPECT_EQ(game.opponent.aiMode, amHunt);
     EXPECT_EQ(game.cHits, 0);
-    EXPECT_TRUE(game.triedDirs.IsEmpty());
-    EXPECT_EQ(game.probeDir, drUp);
-    EXPECT_EQ(game.hitDist, 2);
+    EXPECT_TRUE(game.opponent.triedDirs.IsEmpty());
+    EXPECT_EQ(game.opponent.probeDir, drUp);
+    EXPECT_EQ(game.opponent.hitDist, 2);
     EXPECT_EQ(game.cShots.at(-1, 5), MissMark);
     EXPECT_EQ(ShipsOf(game.cShips).size(), FleetShipSizes.size());
-    EXPECT_EQ(CellColor(3, 3), ShipColor);
-    EXPECT_EQ(CellColor(3, 4), WaterColor);
+    EXPECT_EQ(CellColor(game, 3, 3), ShipColor);
+    EXPECT_EQ(CellColor(game, 3, 4), WaterColor);
 }
 
 } // namespace

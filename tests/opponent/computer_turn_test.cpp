@@ -44,31 +44,31 @@ TEST_F(ComputerTurnTest, ProbeStartsAtTheLowestUntriedDirectionAndTurnsUntilOpen
     for (const Case& c : table) {
         SCOPED_TRACE(c.what);
         SetUp();
-        game.aiMode = amProbe;
-        game.targetRow = c.firstHit.row;
-        game.targetCol = c.firstHit.col;
+        game.opponent.aiMode = amProbe;
+        game.opponent.targetRow = c.firstHit.row;
+        game.opponent.targetCol = c.firstHit.col;
         game.cShots.at(c.firstHit.row, c.firstHit.col) = -3;
         for (const TDirection dir : c.tried)
-            game.triedDirs.Include(dir);
+            game.opponent.triedDirs.Include(dir);
         for (const TCell& k : c.known)
             game.cShots.at(k.row, k.col) = MissMark;
 
         // Water all round: the probe misses and the turn ends.
         EXPECT_EQ(Turn(), (Cells{c.shot}));
-        EXPECT_EQ(game.probeDir, c.probeDir);
+        EXPECT_EQ(game.opponent.probeDir, c.probeDir);
         TDirSet after;
         for (const TDirection dir : c.triedAfter)
             after.Include(dir);
-        EXPECT_EQ(game.triedDirs, after);
+        EXPECT_EQ(game.opponent.triedDirs, after);
         EXPECT_EQ(game.cShots.at(c.shot.row, c.shot.col), MissMark);
         EXPECT_TRUE(HasDot(c.shot.row, c.shot.col));
-        EXPECT_EQ(game.aiMode, amProbe);
+        EXPECT_EQ(game.opponent.aiMode, amProbe);
     }
 }
 
 TEST_F(ComputerTurnTest, ProbeCompletingATwoCellShipMarksItsBlockAndHuntsOn) {
     Ship(4, 4, 2, orHorizontal);
-    game.triedDirs.Include(drUp);
+    game.opponent.triedDirs.Include(drUp);
     game.random.Script({4, 4, 8, 8});
     EXPECT_EQ(Turn(), (Cells{{4, 4}, {4, 5}, {8, 8}}));
 
@@ -83,7 +83,7 @@ TEST_F(ComputerTurnTest, ProbeCompletingATwoCellShipMarksItsBlockAndHuntsOn) {
     EXPECT_EQ(CellColor(4, 4), SunkColor);
     EXPECT_EQ(CellColor(4, 5), SunkColor);
     EXPECT_EQ(game.myAfloat, (SizeCounters{4, 2, 2, 1}));
-    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_EQ(game.opponent.aiMode, amHunt);
 }
 
 TEST_F(ComputerTurnTest, TurnEndsAtTheTwentiethHitEvenAfterAHit) {
@@ -104,26 +104,26 @@ TEST_F(ComputerTurnTest, TurnFiresNothingOnceEitherSideHasTwentyHits) {
     }
 }
 
-TEST_F(ComputerTurnTest, ResettingTheGameClearsTheShotCountAndTheObserver) {
+TEST_F(ComputerTurnTest, ResettingTheGameClearsTheShotCount) {
     game.random.Script({3, 7});
     EXPECT_EQ(Turn(), (Cells{{3, 7}}));
-    EXPECT_EQ(ComputerShotCount(), 1);
+    EXPECT_EQ(ComputerShotCount(game), 1);
 
     game = Game{};
-    EXPECT_EQ(ComputerShotCount(), 0);
-    DrawEmptyFields();
-    ResetBoards(game.myShips, game.cShips, game.cShots);
+    EXPECT_EQ(ComputerShotCount(game), 0);
+    DrawEmptyFields(game);
+    ResetBoards(game, game.myShips, game.cShips, game.cShots);
     game.random.Script({3, 7});
-    EXPECT_EQ(Turn(), Cells{}); // the shot is fired, but no observer is left to hear of it
+    EXPECT_EQ(Turn(), (Cells{{3, 7}}));
     EXPECT_EQ(game.cShots.at(3, 7), MissMark);
-    EXPECT_EQ(ComputerShotCount(), 1);
+    EXPECT_EQ(ComputerShotCount(game), 1);
 }
 
 TEST_F(ComputerTurnTest, TurnBeforeAnyBattleHunts) {
-    game.aiMode = Game{}.aiMode; // as a fresh game leaves it
+    game.opponent.aiMode = Game{}.opponent.aiMode; // as a fresh game leaves it
     game.random.Script({2, 3});
     EXPECT_EQ(Turn(), (Cells{{2, 3}}));
-    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_EQ(game.opponent.aiMode, amHunt);
 }
 
 } // namespace

@@ -18,41 +18,66 @@ TEST_F(HuntTest, ChooseTargetKeepsTheDrawnCellUnlessAnUnshotCellIsStrictlyGreate
     };
     struct Case {
         const char* what;
-        int strategy;
+        TStrategy strategy;
         TCell drawn;
         std::vector<Stat> stats;
         Cells known;
         TCell expected;
     };
     const Case table[] = {
-        {"strategy 1 ignores the statistics", 1, {6, 6}, {{0, 0, 9.0}}, {}, {6, 6}},
-        {"all equal", 2, {6, 6}, {}, {}, {6, 6}},
-        {"greater value elsewhere", 2, {6, 6}, {{8, 1, 0.2}}, {}, {8, 1}},
+        {"strategy 1 ignores the statistics", TStrategy::Random, {6, 6}, {{0, 0, 9.0}}, {}, {6, 6}},
+        {"all equal", TStrategy::Statistics, {6, 6}, {}, {}, {6, 6}},
+        {"greater value elsewhere", TStrategy::Statistics, {6, 6}, {{8, 1, 0.2}}, {}, {8, 1}},
         {"tie above the drawn: first in row order",
-         2,
+         TStrategy::Statistics,
          {0, 0},
          {{7, 2, 0.5}, {3, 8, 0.5}},
          {},
          {3, 8}},
-        {"tie in one row: first column", 2, {0, 0}, {{3, 8, 0.5}, {3, 1, 0.5}}, {}, {3, 1}},
-        {"drawn cell holds the greatest value", 2, {5, 5}, {{5, 5, 0.5}, {1, 1, 0.5}}, {}, {5, 5}},
-        {"shot cells are passed over", 2, {6, 6}, {{1, 1, 0.9}, {2, 2, 0.4}}, {{1, 1}}, {2, 2}},
+        {"tie in one row: first column",
+         TStrategy::Statistics,
+         {0, 0},
+         {{3, 8, 0.5}, {3, 1, 0.5}},
+         {},
+         {3, 1}},
+        {"drawn cell holds the greatest value",
+         TStrategy::Statistics,
+         {5, 5},
+         {{5, 5, 0.5}, {1, 1, 0.5}},
+         {},
+         {5, 5}},
+        {"shot cells are passed over",
+         TStrategy::Statistics,
+         {6, 6},
+         {{1, 1, 0.9}, {2, 2, 0.4}},
+         {{1, 1}},
+         {2, 2}},
         {"compared as doubles, last bit included",
-         2,
+         TStrategy::Statistics,
          {6, 6},
          {{6, 6, 0.39999999999999997}, {9, 9, 0.4}},
          {},
          {9, 9}},
         {"a smaller last bit elsewhere loses",
-         2,
+         TStrategy::Statistics,
          {6, 6},
          {{6, 6, 0.4}, {0, 0, 0.39999999999999997}},
          {},
          {6, 6}},
-        {"a NaN elsewhere is never chosen", 2, {6, 6}, {{0, 0, NaN}, {6, 6, 0.1}}, {}, {6, 6}},
-        {"a NaN drawn cell gives way to the first number", 2, {6, 6}, {{6, 6, NaN}}, {}, {0, 0}},
+        {"a NaN elsewhere is never chosen",
+         TStrategy::Statistics,
+         {6, 6},
+         {{0, 0, NaN}, {6, 6, 0.1}},
+         {},
+         {6, 6}},
+        {"a NaN drawn cell gives way to the first number",
+         TStrategy::Statistics,
+         {6, 6},
+         {{6, 6, NaN}},
+         {},
+         {0, 0}},
         {"a NaN drawn cell gives way to the greatest number",
-         2,
+         TStrategy::Statistics,
          {0, 0},
          {{0, 0, NaN}, {0, 1, -Inf}, {0, 2, NaN}, {3, 3, 0.5}},
          {},
@@ -61,25 +86,25 @@ TEST_F(HuntTest, ChooseTargetKeepsTheDrawnCellUnlessAnUnshotCellIsStrictlyGreate
     for (const Case& c : table) {
         SCOPED_TRACE(c.what);
         game = Game{};
-        ResetBoards(game.myShips, game.cShips, game.cShots);
+        ResetBoards(game, game.myShips, game.cShips, game.cShots);
         game.strategy = c.strategy;
         for (const Stat& s : c.stats)
             game.shipStats[s.row][s.col] = s.value;
         for (const TCell& k : c.known)
             game.cShots.at(k.row, k.col) = MissMark;
-        ChooseTarget(c.drawn.row, c.drawn.col);
-        EXPECT_EQ((TCell{game.targetRow, game.targetCol}), c.expected);
+        ChooseTarget(game, c.drawn.row, c.drawn.col);
+        EXPECT_EQ((TCell{game.opponent.targetRow, game.opponent.targetCol}), c.expected);
     }
 }
 
 TEST_F(HuntTest, ANaNDrawnCellAmongNaNsAndShotCellsStays) {
-    game.strategy = 2;
+    game.strategy = TStrategy::Statistics;
     for (auto& row : game.shipStats)
         row.fill(NaN);
     game.shipStats[2][2] = 1.0;
     game.cShots.at(2, 2) = MissMark;
-    ChooseTarget(7, 3);
-    EXPECT_EQ((TCell{game.targetRow, game.targetCol}), (TCell{7, 3}));
+    ChooseTarget(game, 7, 3);
+    EXPECT_EQ((TCell{game.opponent.targetRow, game.opponent.targetCol}), (TCell{7, 3}));
 }
 
 TEST_F(HuntTest, LargestAfloatIsTheLargestSizeWithShipsLeft) {
@@ -98,27 +123,28 @@ TEST_F(HuntTest, LargestAfloatIsTheLargestSizeWithShipsLeft) {
     };
     for (const Case& c : table) {
         game.myAfloat = c.afloat;
-        EXPECT_EQ(LargestAfloat(), c.largest);
+        EXPECT_EQ(LargestAfloat(game), c.largest);
     }
 }
 
 TEST_F(HuntTest, LargestShipFitsLooksForAnOpenRunAcrossTheCellInsideTheField) {
-    EXPECT_TRUE(LargestShipFits(0, 0)); // (0, 0)..(0, 3)
+    EXPECT_TRUE(LargestShipFits(game, 0, 0)); // (0, 0)..(0, 3)
     game.cShots.at(0, 2) = MissMark;
-    EXPECT_TRUE(LargestShipFits(0, 0)); // (0, 0)..(3, 0)
+    EXPECT_TRUE(LargestShipFits(game, 0, 0)); // (0, 0)..(3, 0)
     game.cShots.at(2, 0) = MissMark;
-    EXPECT_FALSE(LargestShipFits(0, 0));
+    EXPECT_FALSE(LargestShipFits(game, 0, 0));
 
     game.myAfloat = {1, 1, 0, 0};
     game.cShots.at(5, 8) = MissMark;
-    EXPECT_TRUE(LargestShipFits(5, 9)); // down the column
+    EXPECT_TRUE(LargestShipFits(game, 5, 9)); // down the column
     game.cShots.at(4, 9) = -1;
     game.cShots.at(6, 9) = MissMark;
-    EXPECT_FALSE(LargestShipFits(5, 9)); // column 10 of the border holds 0, yet is off the field
+    EXPECT_FALSE(
+        LargestShipFits(game, 5, 9)); // column 10 of the border holds 0, yet is off the field
 
     game.myAfloat = {1, 0, 0, 0};
-    EXPECT_TRUE(LargestShipFits(5, 9));
-    EXPECT_FALSE(LargestShipFits(5, 8));
+    EXPECT_TRUE(LargestShipFits(game, 5, 9));
+    EXPECT_FALSE(LargestShipFits(game, 5, 8));
 }
 
 // The one open run is the one that starts at the cell itself, along the row or down the column.
@@ -134,12 +160,12 @@ TEST_F(HuntTest, LargestShipFitsARunThatStartsAtTheCell) {
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.what);
-        ResetBoards(game.myShips, game.cShips, game.cShots);
+        ResetBoards(game, game.myShips, game.cShips, game.cShots);
         for (const TCell& k : c.known)
             game.cShots.at(k.row, k.col) = MissMark;
-        EXPECT_TRUE(LargestShipFits(5, 3));
+        EXPECT_TRUE(LargestShipFits(game, 5, 3));
         game.cShots.at(c.farEnd.row, c.farEnd.col) = MissMark;
-        EXPECT_FALSE(LargestShipFits(5, 3));
+        EXPECT_FALSE(LargestShipFits(game, 5, 3));
     }
 }
 
@@ -156,7 +182,7 @@ TEST_F(HuntTest, HitOnAOneCellShipSinksItAtOnceAndTheTurnHuntsOn) {
     EXPECT_EQ(CellColor(0, 0), SunkColor);
     EXPECT_EQ(game.myAfloat, (SizeCounters{3, 3, 2, 1}));
     EXPECT_EQ(game.cHits, 1);
-    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_EQ(game.opponent.aiMode, amHunt);
 }
 
 TEST_F(HuntTest, HuntingMissMarksAndDotsTheCellAndEndsTheTurn) {
@@ -164,7 +190,7 @@ TEST_F(HuntTest, HuntingMissMarksAndDotsTheCellAndEndsTheTurn) {
     EXPECT_EQ(Turn(), (Cells{{3, 7}}));
     EXPECT_EQ(game.cShots.at(3, 7), MissMark);
     EXPECT_TRUE(HasDot(3, 7));
-    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_EQ(game.opponent.aiMode, amHunt);
     EXPECT_EQ(game.cHits, 0);
 }
 
@@ -179,11 +205,11 @@ TEST_F(HuntTest, DrawRepeatsUntilTheCellIsUnshotAndTheLargestShipFits) {
 }
 
 TEST_F(HuntTest, StrategyTwoCanShootWhereTheLargestShipCannotLie) {
-    game.strategy = 2;
+    game.strategy = TStrategy::Statistics;
     game.cShots.at(0, 1) = MissMark;
     game.cShots.at(1, 0) = MissMark;
     game.shipStats[0][0] = 1.0;
-    ASSERT_FALSE(LargestShipFits(0, 0));
+    ASSERT_FALSE(LargestShipFits(game, 0, 0));
     game.random.Script({5, 5});
     EXPECT_EQ(Turn(), (Cells{{0, 0}}));
 }
@@ -194,19 +220,19 @@ TEST_F(HuntTest, HitOnALargerShipIsWoundedAndTheSameTurnProbesAroundIt) {
     // Up from the first hit strikes (3, 4); following then misses beyond it at (2, 4).
     EXPECT_EQ(Turn(), (Cells{{4, 4}, {3, 4}, {2, 4}}));
     EXPECT_EQ(CellColor(4, 4), WoundedColor);
-    EXPECT_EQ(game.aiMode, amFollow);
-    EXPECT_EQ(game.hitDist, 1);
+    EXPECT_EQ(game.opponent.aiMode, amFollow);
+    EXPECT_EQ(game.opponent.hitDist, 1);
 
     game = Game{};
-    DrawEmptyFields();
-    ResetBoards(game.myShips, game.cShips, game.cShots);
-    game.strategy = 1;
+    DrawEmptyFields(game);
+    ResetBoards(game, game.myShips, game.cShips, game.cShots);
+    game.strategy = TStrategy::Random;
     Ship(3, 4, 3, orVertical);
     game.random.Script({4, 4});
-    EXPECT_TRUE(HuntShot(game.myField));
-    EXPECT_EQ(game.hitDist, 1);
-    EXPECT_EQ(game.shipHits, 1);
-    EXPECT_EQ(game.aiMode, amProbe);
+    EXPECT_TRUE(HuntShot(game));
+    EXPECT_EQ(game.opponent.hitDist, 1);
+    EXPECT_EQ(game.opponent.shipHits, 1);
+    EXPECT_EQ(game.opponent.aiMode, amProbe);
     EXPECT_EQ(game.cShots.at(4, 4), -3);
 }
 
@@ -230,7 +256,7 @@ TEST_F(HuntTest, WithEveryCellKnownTheTurnEndsWithoutAShot) {
     const TBoard before = game.cShots;
     EXPECT_EQ(Turn(), Cells{});
     EXPECT_EQ(game.cShots, before);
-    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_EQ(game.opponent.aiMode, amHunt);
 }
 
 } // namespace

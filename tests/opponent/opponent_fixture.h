@@ -3,7 +3,7 @@
 // shot of the computer collected.
 #pragma once
 
-#include "autoplay/shot_observer.h"
+#include "autoplay/autoplay.h"
 #include "display/painting.h"
 #include "model/game.h"
 #include "model/placement.h"
@@ -30,10 +30,11 @@ inline TColor ColorAt(const TFieldPicture& picture, int x, int y) {
     return picture.Pixel(x, y).value_or(BlankColor);
 }
 // A pixel inside the cell's interior, clear of its dot square.
-inline TColor CellColor(int row, int col) {
+// A pixel inside the cell's interior on the player's picture, clear of its dot square.
+inline TColor CellColor(const Game& game, int row, int col) {
     return ColorAt(game.myField, CellLeft(col) + 2, CellTop(row) + 2);
 }
-inline bool HasDot(int row, int col) {
+inline bool HasDot(const Game& game, int row, int col) {
     return ColorAt(game.myField, DotStart(col) + 2, DotStart(row) + 2) == ShipColor;
 }
 
@@ -41,40 +42,49 @@ class OpponentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         game = Game{};
-        DrawEmptyFields();
-        ResetBoards(game.myShips, game.cShips, game.cShots);
-        game.strategy = 1;
-        game.aiMode = amHunt;
-        game.probeDir = drUp;
-        game.hitDist = 2;
-        SetShotObserver([this](std::int32_t row, std::int32_t col) { Observe({row, col}); });
+        DrawEmptyFields(game);
+        ResetBoards(game, game.myShips, game.cShips, game.cShots);
+        game.strategy = TStrategy::Random;
+        game.opponent.aiMode = amHunt;
+        game.opponent.probeDir = drUp;
+        game.opponent.hitDist = 2;
     }
-    void TearDown() override { SetShotObserver({}); }
+
+    TColor CellColor(int row, int col) const { return aquastrel::CellColor(game, row, col); }
+    bool HasDot(int row, int col) const { return aquastrel::HasDot(game, row, col); }
 
     // A ship of the size given with its top or left end at (row, col), painted as placed.
-    static void Ship(int row, int col, int size, TOrientation orient) {
+    void Ship(int row, int col, int size, TOrientation orient) {
         WriteShip(game.myShips, col, row, size - 1, orient);
-        PaintFleet();
+        PaintFleet(game);
     }
-    // One turn of the computer; the cells it shot, in order.
+    // One turn of the computer; the cells it shot, in order. The same turn is played pass by
+    // pass on a copy, checking every shot as its pass ends, and must end in the same game.
     Cells Turn() {
         shots_.clear();
-        known_ = game.cShots;
-        ComputerTurn();
-        return shots_;
+        Game byPasses = game;
+        known_ = byPasses.cShots;
+        PlayTurn(byPasses, [&](const TComputerShot& shot) { Observe(shot.cell, byPasses); });
+        Cells shot;
+        for (const TComputerShot& s : ComputerTurn(game))
+            shot.push_back(s.cell);
+        EXPECT_EQ(shot, shots_) << "the turn and its passes shoot differently";
+        EXPECT_TRUE(game.myField == byPasses.myField && game.cShots == byPasses.cShots);
+        return shot;
     }
 
+    Game game;
     Cells shots_;
 
 private:
     // Every shot lands on the field, on a cell that was unknown before it.
-    void Observe(TCell shot) {
+    void Observe(TCell shot, const Game& played) {
         shots_.push_back(shot);
         if (!InField(shot.row, shot.col))
             ADD_FAILURE() << "shot off the field at " << shot;
         else if (known_.at(shot.row, shot.col) != 0)
             ADD_FAILURE() << "shot at a known cell " << shot;
-        known_ = game.cShots;
+        known_ = played.cShots;
     }
 
     TBoard known_;

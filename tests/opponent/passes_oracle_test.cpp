@@ -5,7 +5,6 @@
 // break the rules alike.
 #include "autoplay/autoplay.h"
 #include "autoplay/counting_clock.h"
-#include "autoplay/shot_observer.h"
 #include "display/painting.h"
 #include "display/sunk_ships.h"
 #include "model/game.h"
@@ -29,37 +28,37 @@ namespace {
 
 // One pass of the turn loop as ComputerTurn runs it, with the outlining and the read-back after
 // the shot whatever it did. Returns whether the pass fired a shot.
-bool OraclePass() {
-    const std::int64_t before = ComputerShotCount();
-    switch (game.aiMode) {
+bool OraclePass(Game& game) {
+    const std::int64_t before = ComputerShotCount(game);
+    switch (game.opponent.aiMode) {
     case amProbe: {
         TDirection dir = drUp;
         for (const TDirection d : {drLeft, drDown, drRight, drUp})
-            if (!game.triedDirs.Contains(d))
+            if (!game.opponent.triedDirs.Contains(d))
                 dir = d;
-        game.probeDir = dir;
-        ProbeShot(game.myField, game.probeDir);
-        game.triedDirs.Include(game.probeDir);
-        if (game.triedDirs.IsFull())
-            game.triedDirs.Clear();
+        game.opponent.probeDir = dir;
+        ProbeShot(game, game.opponent.probeDir);
+        game.opponent.triedDirs.Include(game.opponent.probeDir);
+        if (game.opponent.triedDirs.IsFull())
+            game.opponent.triedDirs.Clear();
         break;
     }
     case amFollow:
-        game.triedDirs.Clear();
-        game.followDir = game.probeDir;
-        FollowShot(game.myField, game.followDir);
+        game.opponent.triedDirs.Clear();
+        game.opponent.followDir = game.opponent.probeDir;
+        FollowShot(game, game.opponent.followDir);
         break;
     default:
-        game.aiMode = amHunt;
-        game.hitDist = 0;
-        game.shipHits = 0;
-        HuntShot(game.myField);
+        game.opponent.aiMode = amHunt;
+        game.opponent.hitDist = 0;
+        game.opponent.shipHits = 0;
+        HuntShot(game);
         break;
     }
     for (std::int32_t k = 3; k >= 1; --k)
         MarkSunkShips(k, game.cShots, game.myField);
     SyncMisses(game.myField, game.cShots);
-    return ComputerShotCount() != before;
+    return ComputerShotCount(game) != before;
 }
 
 // What must agree after every shot; empty when all does.
@@ -74,58 +73,53 @@ std::string Differences(const Game& played, const Game& oracle) {
     check(played.cShots == oracle.cShots, "cShots");
     check(played.myAfloat == oracle.myAfloat, "myAfloat");
     check(played.cHits == oracle.cHits, "cHits");
-    check(played.aiMode == oracle.aiMode, "aiMode");
-    check(played.targetRow == oracle.targetRow && played.targetCol == oracle.targetCol, "target");
-    check(played.probeDir == oracle.probeDir, "probeDir");
-    check(played.followDir == oracle.followDir, "followDir");
-    check(played.hitDist == oracle.hitDist, "hitDist");
-    check(played.shipHits == oracle.shipHits, "shipHits");
-    check(played.triedDirs == oracle.triedDirs, "triedDirs");
+    check(played.opponent.aiMode == oracle.opponent.aiMode, "aiMode");
+    check(played.opponent.targetRow == oracle.opponent.targetRow &&
+              played.opponent.targetCol == oracle.opponent.targetCol,
+          "target");
+    check(played.opponent.probeDir == oracle.opponent.probeDir, "probeDir");
+    check(played.opponent.followDir == oracle.opponent.followDir, "followDir");
+    check(played.opponent.hitDist == oracle.opponent.hitDist, "hitDist");
+    check(played.opponent.shipHits == oracle.opponent.shipHits, "shipHits");
+    check(played.opponent.triedDirs == oracle.opponent.triedDirs, "triedDirs");
     return out.str();
 }
 
-// Follows the game set up in `game` shot by shot with the same game played with the passes after
-// every shot, kept in `oracle_` and swapped into `game` for each of its shots.
+// Follows the game set up in `played` shot by shot, pass by pass as ComputerTurn plays it, with
+// a copy of it played with the passes after every shot.
 class TwoGames {
 public:
-    explicit TwoGames(std::string what)
+    TwoGames(std::string what, Game& played)
         : what_(std::move(what))
-        , oracle_(game) {
-        oracle_.computerShots.observer = {};
-    }
+        , played_(played)
+        , oracle_(played) {}
 
     // Plays both to the end; returns the shots fired. Records a failure at the first difference.
     int PlayOut() {
-        // The observer lives in `game` and is swapped away while it runs, so it only hands over
-        // to this object, which stays where it is.
-        TwoGames* self = this;
-        SetShotObserver([self](std::int32_t row, std::int32_t col) { self->OnShot(row, col); });
-        PlayOutComputer();
-        SetShotObserver({});
+        PlayOutComputer(played_, [this](const TComputerShot& shot) { OnShot(shot.cell); });
         return shots_;
     }
 
 private:
-    void OnShot(std::int32_t row, std::int32_t col) {
+    void OnShot(TCell cell) {
         if (failed_)
             return;
         ++shots_;
         // The game with the passes after every shot fires its next shot: a pass that gives a ship
         // up without a shot goes on to the next pass, as in the turn loop.
-        std::swap(game, oracle_);
         bool fired = false;
         for (int pass = 0; pass < 3 && !fired; ++pass)
-            fired = OraclePass();
-        std::swap(game, oracle_);
-        const std::string diff = fired ? Differences(game, oracle_) : std::string("no shot");
+            fired = OraclePass(oracle_);
+        const std::string diff = fired ? Differences(played_, oracle_) : std::string("no shot");
         if (!diff.empty()) {
             failed_ = true;
-            ADD_FAILURE() << what_ << ", shot " << shots_ << " at (" << row << ", " << col
+            ADD_FAILURE() << what_ << ", shot " << shots_ << " at (" << cell.row << ", " << cell.col
                           << "): " << diff;
         }
     }
 
     std::string what_;
+    Game& played_;
     Game oracle_;
     int shots_ = 0;
     bool failed_ = false;
@@ -134,7 +128,8 @@ private:
 // A random source for building fleets, seeded through a counting clock as the game's is.
 class FleetMaker {
 public:
-    explicit FleetMaker(std::uint64_t seed) {
+    FleetMaker(std::uint64_t seed, RandomSource& gameRandom)
+        : gameRandom_(gameRandom) {
         random_.SetClock(CountingClock(seed));
         random_.ReseedFromClock();
     }
@@ -150,7 +145,7 @@ public:
             break;
         case 1: {
             // A legal fleet with odd values dropped on it.
-            PlaceFleetAtRandom(fleet);
+            PlaceFleetAtRandom(fleet, gameRandom_);
             constexpr std::array<std::int32_t, 9> odd{-1,
                                                       -3,
                                                       MissMark,
@@ -193,10 +188,12 @@ private:
             fleet.at(r + (vertical ? i : 0), c + (vertical ? 0 : i)) = value;
     }
 
+    // The game's own source, which places the legal fleets as the game does.
+    RandomSource& gameRandom_;
     RandomSource random_;
 };
 
-void FillStats(std::uint64_t seed) {
+void FillStats(Game& game, std::uint64_t seed) {
     RandomSource random;
     random.SetClock(CountingClock(seed));
     random.ReseedFromClock();
@@ -229,7 +226,7 @@ int GamesInAll() {
 
 struct TGameBatch {
     std::string what;
-    std::int32_t strategy;
+    TStrategy strategy;
     bool ruleBreaking;
     std::uint64_t firstSeed;
 };
@@ -238,10 +235,7 @@ void PrintTo(const TGameBatch& batch, std::ostream* out) {
     *out << batch.what;
 }
 
-class PassesOracleTest : public ::testing::TestWithParam<TGameBatch> {
-protected:
-    void TearDown() override { SetShotObserver({}); }
-};
+class PassesOracleTest : public ::testing::TestWithParam<TGameBatch> {};
 
 TEST_P(PassesOracleTest, EveryShotLeavesTheSameGameAsPassesAfterEveryShot) {
     const TGameBatch& batch = GetParam();
@@ -249,19 +243,19 @@ TEST_P(PassesOracleTest, EveryShotLeavesTheSameGameAsPassesAfterEveryShot) {
     ASSERT_GT(gamesInAll, 0) << "AQUASTREL_ORACLE_GAMES must be a whole number from 1 to "
                              << FullGames;
     const int games = (gamesInAll + Parts - 1) / Parts;
-    game = Game{};
+    Game game;
     game.random.SetClock(CountingClock(batch.firstSeed));
-    FillStats(batch.firstSeed);
+    FillStats(game, batch.firstSeed);
     long long shots = 0;
     for (int g = 0; g < games && !HasFailure(); ++g) {
         const std::uint64_t seed = batch.firstSeed + static_cast<std::uint64_t>(g);
         if (batch.ruleBreaking) {
-            FleetMaker maker(seed);
-            SetUpAutoplay(batch.strategy, maker.RuleBreaking(g));
+            FleetMaker maker(seed, game.random);
+            SetUpAutoplay(game, batch.strategy, maker.RuleBreaking(g));
         } else {
-            SetUpAutoplay(batch.strategy);
+            SetUpAutoplay(game, batch.strategy);
         }
-        TwoGames both(batch.what + ", game " + std::to_string(g));
+        TwoGames both(batch.what + ", game " + std::to_string(g), game);
         shots += both.PlayOut();
     }
     // Every game fires shots; the comparison is not vacuous.
@@ -271,13 +265,13 @@ TEST_P(PassesOracleTest, EveryShotLeavesTheSameGameAsPassesAfterEveryShot) {
 std::vector<TGameBatch> Batches() {
     struct TKind {
         const char* what;
-        std::int32_t strategy;
+        TStrategy strategy;
         bool ruleBreaking;
     };
-    constexpr TKind kinds[] = {{"legal_strategy_1", 1, false},
-                               {"legal_strategy_2", 2, false},
-                               {"rule_breaking_strategy_1", 1, true},
-                               {"rule_breaking_strategy_2", 2, true}};
+    constexpr TKind kinds[] = {{"legal_strategy_1", TStrategy::Random, false},
+                               {"legal_strategy_2", TStrategy::Statistics, false},
+                               {"rule_breaking_strategy_1", TStrategy::Random, true},
+                               {"rule_breaking_strategy_2", TStrategy::Statistics, true}};
     constexpr int PartsPerKind = Parts / 4;
     constexpr std::uint64_t FullPart = FullGames / Parts;
     std::vector<TGameBatch> batches;

@@ -16,15 +16,15 @@ namespace {
 using RuleBreakingTest = OpponentTest;
 
 TEST_F(RuleBreakingTest, ProbeWithEveryNeighbourKnownReturnsToHuntingInTheSameTurn) {
-    game.aiMode = amProbe;
-    game.targetRow = 5;
-    game.targetCol = 5;
+    game.opponent.aiMode = amProbe;
+    game.opponent.targetRow = 5;
+    game.opponent.targetCol = 5;
     game.cShots.at(5, 5) = -3;
     for (const TCell& n : Cells{{4, 5}, {5, 6}, {6, 5}, {5, 4}})
         game.cShots.at(n.row, n.col) = MissMark;
     game.random.Script({8, 8});
     EXPECT_EQ(Turn(), (Cells{{8, 8}}));
-    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_EQ(game.opponent.aiMode, amHunt);
 }
 
 TEST_F(RuleBreakingTest, ProbeSinkingATwoBesideAHitThreeMarksTheWholeBlockAroundThePair) {
@@ -32,16 +32,16 @@ TEST_F(RuleBreakingTest, ProbeSinkingATwoBesideAHitThreeMarksTheWholeBlockAround
     // though no ship's outline can be drawn around it.
     game.myShips.at(5, 5) = 3;
     game.myShips.at(5, 6) = 2;
-    PaintFleet();
-    game.aiMode = amProbe;
-    game.targetRow = 5;
-    game.targetCol = 5;
+    PaintFleet(game);
+    game.opponent.aiMode = amProbe;
+    game.opponent.targetRow = 5;
+    game.opponent.targetCol = 5;
     game.cShots.at(5, 5) = -3;
     game.cHits = 1;
     TDirection dir = drRight;
-    EXPECT_TRUE(ProbeShot(game.myField, dir));
+    EXPECT_TRUE(ProbeShot(game, dir));
     EXPECT_EQ(dir, drRight);
-    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_EQ(game.opponent.aiMode, amHunt);
     EXPECT_EQ(game.cShots.at(5, 6), -2);
     for (int r = 4; r <= 6; ++r)
         for (int c = 4; c <= 7; ++c)
@@ -52,29 +52,29 @@ TEST_F(RuleBreakingTest, ProbeSinkingATwoBesideAHitThreeMarksTheWholeBlockAround
 
 TEST_F(RuleBreakingTest, FollowWithBothWaysClosedReturnsToHuntingInTheSameTurn) {
     // Two hits in column 5 and both ends known: the sinking test never came true.
-    game.aiMode = amFollow;
-    game.targetRow = 5;
-    game.targetCol = 5;
-    game.probeDir = drUp;
-    game.hitDist = 1;
-    game.shipHits = 2;
+    game.opponent.aiMode = amFollow;
+    game.opponent.targetRow = 5;
+    game.opponent.targetCol = 5;
+    game.opponent.probeDir = drUp;
+    game.opponent.hitDist = 1;
+    game.opponent.shipHits = 2;
     game.cShots.at(5, 5) = -3;
     game.cShots.at(4, 5) = -3;
     game.cShots.at(3, 5) = MissMark;
     game.cShots.at(6, 5) = MissMark;
     game.random.Script({8, 8});
     EXPECT_EQ(Turn(), (Cells{{8, 8}}));
-    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_EQ(game.opponent.aiMode, amHunt);
 }
 
 TEST_F(RuleBreakingTest, HitOnAValueAboveFourCountsButTouchesNoCounter) {
     game.myShips.at(2, 2) = 5;
     game.myShips.at(3, 2) = 5;
     game.myShips.at(4, 2) = std::numeric_limits<std::int32_t>::max();
-    PaintFleet();
+    PaintFleet(game);
     game.cHits = 17;
-    game.triedDirs.Include(drUp);
-    game.triedDirs.Include(drRight);
+    game.opponent.triedDirs.Include(drUp);
+    game.opponent.triedDirs.Include(drRight);
     game.random.Script({2, 2});
     EXPECT_EQ(Turn(), (Cells{{2, 2}, {3, 2}, {4, 2}}));
     for (int r = 2; r <= 4; ++r) {
@@ -83,24 +83,24 @@ TEST_F(RuleBreakingTest, HitOnAValueAboveFourCountsButTouchesNoCounter) {
     }
     EXPECT_EQ(game.cHits, 20);
     EXPECT_EQ(game.myAfloat, FleetCounts);
-    EXPECT_EQ(game.aiMode, amFollow);
+    EXPECT_EQ(game.opponent.aiMode, amFollow);
 }
 
 TEST_F(RuleBreakingTest, ValueFiveWhereTheSinkingTestWouldNameSizeFiveDoesNotSink) {
     for (int c = 0; c < 5; ++c)
         game.myShips.at(7, c) = 5;
-    PaintFleet();
-    game.aiMode = amFollow;
-    game.targetRow = 7;
-    game.targetCol = 0;
-    game.probeDir = drRight;
-    game.hitDist = 4;
-    game.shipHits = 4;
+    PaintFleet(game);
+    game.opponent.aiMode = amFollow;
+    game.opponent.targetRow = 7;
+    game.opponent.targetCol = 0;
+    game.opponent.probeDir = drRight;
+    game.opponent.hitDist = 4;
+    game.opponent.shipHits = 4;
     for (int c = 0; c < 4; ++c)
         game.cShots.at(7, c) = OddHitMark;
     game.cHits = 19;
     EXPECT_EQ(Turn(), (Cells{{7, 4}}));
-    EXPECT_EQ(game.aiMode, amFollow);
+    EXPECT_EQ(game.opponent.aiMode, amFollow);
     EXPECT_EQ(game.myAfloat, FleetCounts);
 }
 
@@ -119,7 +119,7 @@ TEST_F(RuleBreakingTest, NegativeValuesAreMisses) {
 enum FleetKind : unsigned { Strewn, AnyValues, ExtraCells, MissingCells, Runs, FleetKinds };
 
 // A random fleet of the kind given.
-TBoard RuleBreakingFleet(FleetKind kind, unsigned seed) {
+TBoard RuleBreakingFleet(Game& game, FleetKind kind, unsigned seed) {
     std::mt19937 random(seed);
     auto below = [&](unsigned n) { return static_cast<int>(random() % n); };
     TBoard fleet;
@@ -139,7 +139,7 @@ TBoard RuleBreakingFleet(FleetKind kind, unsigned seed) {
     case ExtraCells:   // a legal fleet with extra ship cells
     case MissingCells: // a legal fleet with cells taken away or changed
         game.random.SetClock(CountingClock(seed));
-        PlaceFleetAtRandom(fleet);
+        PlaceFleetAtRandom(fleet, game.random);
         for (int n = 1 + below(6); n > 0; --n)
             anyCell() = kind == ExtraCells ? 1 + below(4) : below(6);
         break;
@@ -162,7 +162,7 @@ TBoard RuleBreakingFleet(FleetKind kind, unsigned seed) {
     return fleet;
 }
 
-void FillStats(unsigned seed) {
+void FillStats(Game& game, unsigned seed) {
     std::mt19937 random(seed);
     static constexpr double odd[] = {std::numeric_limits<double>::quiet_NaN(),
                                      std::numeric_limits<double>::infinity(),
@@ -174,7 +174,7 @@ void FillStats(unsigned seed) {
 }
 
 // The computer shoots on until it has 20 hits or no field cell is left unknown.
-bool PlayedToTheEnd() {
+bool PlayedToTheEnd(const Game& game) {
     if (game.cHits == FleetShipCells)
         return true;
     for (int r = 0; r < FieldSize; ++r)
@@ -184,35 +184,32 @@ bool PlayedToTheEnd() {
     return true;
 }
 
-class RuleBreakingFleetTest : public ::testing::TestWithParam<FleetKind> {
-protected:
-    void TearDown() override { SetShotObserver({}); }
-};
+class RuleBreakingFleetTest : public ::testing::TestWithParam<FleetKind> {};
 
 TEST_P(RuleBreakingFleetTest, EveryTurnEndsAndTheGameIsPlayedToItsEnd) {
     constexpr unsigned Fleets = 400;
     for (unsigned seed = 0; seed < Fleets; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        game = Game{};
-        const TBoard fleet = RuleBreakingFleet(GetParam(), seed);
+        Game game;
+        const TBoard fleet = RuleBreakingFleet(game, GetParam(), seed);
         game.random.SetClock(CountingClock(90000 + 2 * seed));
-        const std::int32_t strategy = 1 + static_cast<std::int32_t>(seed % 2);
-        if (strategy == 2)
-            FillStats(seed);
-        SetUpAutoplay(strategy, fleet);
+        const TStrategy strategy = seed % 2 ? TStrategy::Statistics : TStrategy::Random;
+        if (strategy == TStrategy::Statistics)
+            FillStats(game, seed);
+        SetUpAutoplay(game, strategy, fleet);
 
         bool freshCells = true;
         TBoard before = game.cShots;
-        SetShotObserver([&](std::int32_t row, std::int32_t col) {
-            freshCells = freshCells && InField(row, col) && before.at(row, col) == 0;
+        const TAutoplayResult result = PlayOutComputer(game, [&](const TComputerShot& shot) {
+            const TCell at = shot.cell;
+            freshCells = freshCells && InField(at.row, at.col) && before.at(at.row, at.col) == 0;
             before = game.cShots;
         });
-        const TAutoplayResult result = PlayOutComputer();
 
         ASSERT_TRUE(freshCells) << "a shot off the field or at a known cell";
         EXPECT_LT(result.turns, MaxAutoplayTurns);
         EXPECT_LE(game.cHits, FleetShipCells);
-        EXPECT_TRUE(PlayedToTheEnd());
+        EXPECT_TRUE(PlayedToTheEnd(game));
         EXPECT_EQ(game.myShips, fleet);
         for (const std::int32_t code : game.cShots.cells)
             ASSERT_LE(code, 0);
@@ -232,14 +229,14 @@ INSTANTIATE_TEST_SUITE_P(Kinds, RuleBreakingFleetTest,
 TEST(RuleBreakingFieldTest, EmptyAndFullFieldsArePlayedToTheEnd) {
     for (const std::int32_t value : {0, 1, 2, 4, 7}) {
         SCOPED_TRACE(value);
-        game = Game{};
+        Game game;
         TBoard fleet;
         for (int r = 0; r < FieldSize; ++r)
             for (int c = 0; c < FieldSize; ++c)
                 fleet.at(r, c) = value;
-        SetUpAutoplay(1, fleet);
-        const TAutoplayResult result = PlayOutComputer();
-        EXPECT_TRUE(PlayedToTheEnd());
+        SetUpAutoplay(game, TStrategy::Random, fleet);
+        const TAutoplayResult result = PlayOutComputer(game);
+        EXPECT_TRUE(PlayedToTheEnd(game));
         EXPECT_LE(result.shots, FieldSize * FieldSize);
     }
 }

@@ -79,7 +79,7 @@ TEST_P(ShipAttackTest, SinksTheShipWithTheExpectedShotsOfEachTurn) {
     const AttackCase& c = GetParam();
     Ship(c.ship.row, c.ship.col, c.ship.size, c.ship.orient);
     for (const TDirection dir : c.tried)
-        game.triedDirs.Include(dir);
+        game.opponent.triedDirs.Include(dir);
     for (const TCell& k : c.known)
         game.cShots.at(k.row, k.col) = MissMark;
     // The ship's last hit is the twentieth, so the turn that sinks it ends there.
@@ -89,13 +89,13 @@ TEST_P(ShipAttackTest, SinksTheShipWithTheExpectedShotsOfEachTurn) {
     for (std::size_t t = 0; t < c.turns.size(); ++t) {
         EXPECT_EQ(Turn(), c.turns[t]) << "turn " << t + 1;
         // A following shot that misses takes the walk back to the cell next to the first hit.
-        if (t + 1 < c.turns.size() && game.aiMode == amFollow) {
-            EXPECT_EQ(game.hitDist, 1) << "turn " << t + 1;
+        if (t + 1 < c.turns.size() && game.opponent.aiMode == amFollow) {
+            EXPECT_EQ(game.opponent.hitDist, 1) << "turn " << t + 1;
         }
     }
 
     EXPECT_EQ(game.cHits, FleetShipCells);
-    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_EQ(game.opponent.aiMode, amHunt);
     EXPECT_EQ(game.myAfloat[c.ship.size - 1], FleetCounts[c.ship.size - 1] - 1);
     for (int i = 0; i < c.ship.size; ++i) {
         const int r = c.ship.row + (c.ship.orient == V ? i : 0);
@@ -108,7 +108,7 @@ TEST_P(ShipAttackTest, SinksTheShipWithTheExpectedShotsOfEachTurn) {
         TDirSet across;
         across.Include(c.ship.orient == V ? drRight : drUp);
         across.Include(c.ship.orient == V ? drLeft : drDown);
-        EXPECT_EQ(game.triedDirs, across);
+        EXPECT_EQ(game.opponent.triedDirs, across);
     }
 }
 

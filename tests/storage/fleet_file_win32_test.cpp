@@ -314,7 +314,7 @@ TEST_F(StorageTest, UsersTemporaryNamedFilesSurviveSaves) {
             WriteBytes(name, "old");
             if (name == StatsFileName) {
                 game.myShips = testing::SampleFleet();
-                UpdateStatsFile();
+                UpdateStatsFile(game);
                 EXPECT_EQ(ReadBytes(name).size(), StatsFileBytes);
             } else {
                 WriteFleetFile(name, "=1 \r\n");

@@ -41,9 +41,9 @@ TEST_F(StorageTest, UnwritableFolderWithWritableStatsFileIsUpdatedInPlace) {
         WriteBytes(StatsFileName, Image(old));
         fs::permissions(StatsFileName, fs::perms::owner_read | fs::perms::owner_write);
         fs::permissions(dir_, ReadAndEnter);
-        ReadStatsFile();
+        ReadStatsFile(game);
         game.myShips = testing::SampleFleet();
-        UpdateStatsFile();
+        UpdateStatsFile(game);
         EXPECT_EQ(ReadBytes(StatsFileName), Image(WithFleet(old)));
         EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
         EXPECT_EQ(fs::status(StatsFileName).permissions(),
@@ -55,7 +55,7 @@ TEST_F(StorageTest, UnwritableFolderWithoutStatsFileIsAccessDeniedBeforeTheUpdat
     RunUnprivileged([this] {
         fs::permissions(dir_, ReadAndEnter);
         game.myShips = testing::SampleFleet();
-        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
         EXPECT_EQ(game.shipStats, StatsGrid{});
         EXPECT_TRUE(Entries().empty());
     });
@@ -71,9 +71,9 @@ TEST_F(StorageTest, StatsFileOneMayOnlyReadIsAccessDenied) {
     fs::permissions(StatsFileName, fs::perms::owner_read | fs::perms::owner_write |
                                        fs::perms::group_read | fs::perms::others_read);
     RunUnprivileged([&] {
-        EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { ReadStatsFile(game); }), 5);
         game.myShips = testing::SampleFleet();
-        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
         EXPECT_EQ(game.shipStats, StatsGrid{});
         EXPECT_EQ(ReadBytes(StatsFileName), image);
         EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
@@ -118,17 +118,17 @@ TEST_F(StorageTest, StatsFileThatCannotBeLookedAtIsKeptUntilItReads) {
         const std::string image = Image(history);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.what);
-            testing::ResetState();
+            testing::ResetState(game);
             WriteBytes(StatsFileName, image);
             c.start();
-            EXPECT_NE(MessageOf(ReadStatsFile), "");
+            EXPECT_NE(MessageOf([&] { ReadStatsFile(game); }), "");
             game.shipStats = StatsGrid{}; // as the window goes on after the box
             game.myShips = testing::SampleFleet();
             c.between();
-            EXPECT_NE(MessageOf(UpdateStatsFile), "");
+            EXPECT_NE(MessageOf([&] { UpdateStatsFile(game); }), "");
             c.undo();
             EXPECT_EQ(ReadBytes(StatsFileName), image);
-            UpdateStatsFile();
+            UpdateStatsFile(game);
             EXPECT_EQ(ReadBytes(StatsFileName), Image(WithFleet(history)));
             fs::remove_all("real");
             fs::remove(StatsFileName);

@@ -51,7 +51,7 @@ std::string BoxOf(int err) {
 }
 
 // A game ends as the window ends it after a start that showed a box: with zero statistics.
-void EndGameAfterABox() {
+void EndGameAfterABox(Game& game) {
     game.shipStats = StatsGrid{};
     game.myShips = testing::SampleFleet();
 }
@@ -62,35 +62,35 @@ TEST_F(StorageTest, AnyOneCallOfTheStartFailingReadsTheFileOrKeepsItUntilItReads
     std::vector<std::string> clean;
     {
         FakeSystem fake;
-        ReadStatsFile();
+        ReadStatsFile(game);
         clean = fake.calls;
     }
     ASSERT_EQ(clean, (std::vector<std::string>{"Look", "OpenExisting", "Read", "Close"}));
     for (const int err : {EIO, ENOSPC, EACCES, EINTR}) {
         for (std::size_t at = 1; at <= clean.size(); ++at) {
             SCOPED_TRACE(clean[at - 1] + " fails with errno " + std::to_string(err));
-            testing::ResetState();
+            testing::ResetState(game);
             std::string box;
             {
                 FakeSystem fake;
                 fake.failAt = at;
                 fake.error = err;
-                box = testing::MessageOf(ReadStatsFile);
+                box = testing::MessageOf([&] { ReadStatsFile(game); });
             }
             if (box.empty()) {
                 EXPECT_EQ(game.shipStats, History());
                 game.myShips = testing::SampleFleet();
             } else {
                 EXPECT_EQ(box, BoxOf(err));
-                EndGameAfterABox();
+                EndGameAfterABox(game);
                 // A game that ends while the file still cannot be looked at writes nothing.
                 FakeSystem fake;
                 fake.alwaysFails = "Look";
                 fake.alwaysError = err;
-                EXPECT_EQ(testing::MessageOf(UpdateStatsFile), BoxOf(err));
+                EXPECT_EQ(testing::MessageOf([&] { UpdateStatsFile(game); }), BoxOf(err));
                 EXPECT_EQ(ReadBytes(StatsFileName), history);
             }
-            UpdateStatsFile();
+            UpdateStatsFile(game);
             EXPECT_EQ(ReadBytes(StatsFileName), Image(WithFleet(History())));
             WriteBytes(StatsFileName, history);
         }
@@ -134,7 +134,7 @@ TEST_F(StorageTest, StatsFileDeletedBetweenTheLookAndTheOpenIsNoFile) {
     FakeSystem fake;
     fake.beforeAt = 2;
     fake.before = [] { fs::remove(StatsFileName); };
-    EXPECT_EQ(testing::MessageOf(ReadStatsFile), "");
+    EXPECT_EQ(testing::MessageOf([&] { ReadStatsFile(game); }), "");
     EXPECT_EQ(game.shipStats, StatsGrid{});
     EXPECT_FALSE(game.statsUnread);
 }
@@ -174,12 +174,12 @@ TEST_P(FailedLook, AtTheStartAndTheNextEndIsABoxAndTheFileWaitsUntilItReads) {
     {
         FakeSystem fake;
         FailLooks(fake);
-        EXPECT_EQ(testing::MessageOf(ReadStatsFile), GetParam().box);
-        EndGameAfterABox();
-        EXPECT_EQ(testing::MessageOf(UpdateStatsFile), GetParam().box);
+        EXPECT_EQ(testing::MessageOf([&] { ReadStatsFile(game); }), GetParam().box);
+        EndGameAfterABox(game);
+        EXPECT_EQ(testing::MessageOf([&] { UpdateStatsFile(game); }), GetParam().box);
     }
     EXPECT_EQ(ReadBytes(StatsFileName), history);
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     EXPECT_EQ(ReadBytes(StatsFileName), Image(WithFleet(History())));
 }
 
@@ -187,16 +187,16 @@ TEST_P(FailedLook, OnceAfterAReadOnlyStartIsABoxAndTheFileWaitsUntilItReads) {
     const std::string history = Image(History());
     WriteBytes(StatsFileName, history);
     fs::permissions(StatsFileName, fs::perms::owner_read);
-    EXPECT_EQ(testing::MessageOf(ReadStatsFile), "File access denied");
+    EXPECT_EQ(testing::MessageOf([&] { ReadStatsFile(game); }), "File access denied");
     fs::permissions(StatsFileName, fs::perms::owner_write, fs::perm_options::add);
-    EndGameAfterABox();
+    EndGameAfterABox(game);
     {
         FakeSystem fake;
         FailLooks(fake);
-        EXPECT_EQ(testing::MessageOf(UpdateStatsFile), GetParam().box);
+        EXPECT_EQ(testing::MessageOf([&] { UpdateStatsFile(game); }), GetParam().box);
     }
     EXPECT_EQ(ReadBytes(StatsFileName), history);
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     EXPECT_EQ(ReadBytes(StatsFileName), Image(WithFleet(History())));
 }
 

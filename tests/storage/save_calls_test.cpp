@@ -82,9 +82,10 @@ Saved StatsSave() {
     StatsGrid fresh = Marked();
     AddFleetToStats(fresh, testing::SampleFleet());
     return {StatsFileName, Image(Marked()).substr(0, 100), Image(fresh), [] {
+                Game game;
                 game.shipStats = Marked();
                 game.myShips = testing::SampleFleet();
-                UpdateStatsFile();
+                UpdateStatsFile(game);
             }};
 }
 
@@ -350,7 +351,7 @@ TEST_P(PlantedTemporaries, NamesTakenAlreadyArePassedOverAndLeftAlone) {
         fake.names.clear();
         if (name == StatsFileName) {
             game.myShips = testing::SampleFleet();
-            UpdateStatsFile();
+            UpdateStatsFile(game);
             EXPECT_EQ(ReadBytes(name).size(), std::size_t{StatsFileBytes});
         } else {
             WriteFleetFile(name, "=2 \r\n");

@@ -47,9 +47,10 @@ std::string Save(const std::string& name) {
         WriteFleetFile(name, BuildFleetText(testing::SampleFleet()));
         return BuildFleetText(testing::SampleFleet());
     }
+    Game game;
     game.shipStats = Marked();
     game.myShips = testing::SampleFleet();
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     StatsGrid expected = Marked();
     AddFleetToStats(expected, testing::SampleFleet());
     return Image(expected);
@@ -156,14 +157,14 @@ TEST_P(SavePaths, LongNamesAndLongPathsSaveTheNormalWay) {
 // the old file stays as it was; it is never overwritten in place.
 TEST_P(SavePaths, NoFreeInodesIsACleanErrorNeverAnInPlaceSave) {
     // The folder and the two old files take the three inodes.
-    testing::RunOnOwnTmpfs("disk", "size=1m,nr_inodes=3", [] {
+    testing::RunOnOwnTmpfs("disk", "size=1m,nr_inodes=3", [this] {
         WriteBytes(StatsFileName, Image(Marked()));
         WriteBytes("x.btl", "old");
         EXPECT_EQ(::open("probe", O_WRONLY | O_CREAT | O_EXCL, 0644), -1);
         EXPECT_EQ(errno, ENOSPC);
         game.myShips = testing::SampleFleet();
         game.shipStats = Marked();
-        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 101);
+        EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 101);
         EXPECT_EQ(game.shipStats, Marked()); // nothing was updated before the failure
         EXPECT_EQ(ReadBytes(StatsFileName), Image(Marked()));
         EXPECT_EQ(MessageOf([] { WriteFleetFile("x.btl", "=1 \r\n"); }),
@@ -176,13 +177,13 @@ TEST_P(SavePaths, NoFreeInodesIsACleanErrorNeverAnInPlaceSave) {
 // An f1.stt on a read-only file system cannot be read (the game opens it for reading and
 // writing) nor updated; a fleet file there cannot be saved. Each is a clean error.
 TEST_P(SavePaths, ReadOnlyFileSystemRefusesTheStatsFileAndSaves) {
-    testing::RunOnOwnTmpfs("disk", "size=1m", [] {
+    testing::RunOnOwnTmpfs("disk", "size=1m", [this] {
         WriteBytes(StatsFileName, Image(Marked()));
         WriteBytes("x.btl", "old");
         ASSERT_EQ(::mount(nullptr, ".", nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
-        EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { ReadStatsFile(game); }), 5);
         game.myShips = testing::SampleFleet();
-        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
         EXPECT_EQ(MessageOf([] { WriteFleetFile("x.btl", "=1 \r\n"); }),
                   "Cannot create file \"" + testing::FullPath("x.btl") +
                       "\". Read-only file system");

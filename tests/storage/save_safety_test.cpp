@@ -69,7 +69,7 @@ TEST_P(SaveSafety, LinkPlantedByAnotherUserInASharedFolderIsRefused) {
                       "\". Permission denied");
         ASSERT_EQ(::chdir("shared"), 0);
         game.myShips = testing::SampleFleet();
-        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
         ASSERT_EQ(::chdir(".."), 0);
     });
     EXPECT_EQ(ReadBytes("notes"), "the player's notes");
@@ -90,11 +90,11 @@ TEST_P(SaveSafety, AnotherUsersWritableFileInASharedFolderIsRefused) {
         ASSERT_EQ(::chown(name, Other, Other), 0);
         ASSERT_EQ(::chmod(name, 0666), 0);
     }
-    RunUnprivileged([] {
+    RunUnprivileged([&] {
         EXPECT_NE(MessageOf([] { WriteFleetFile("shared/x.btl", "=1 \r\n"); }), "");
         ASSERT_EQ(::chdir("shared"), 0);
         game.myShips = testing::SampleFleet();
-        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
         ASSERT_EQ(::chdir(".."), 0);
     });
     EXPECT_EQ(ReadBytes("shared/x.btl"), "theirs");
@@ -138,11 +138,11 @@ TEST_P(SaveSafety, FolderThatHandsDownItsGroupLeavesTheFilesGroup) {
         ASSERT_EQ(::chown(name, Nobody, Nobody), 0);
         ASSERT_EQ(::chmod(name, 0660), 0);
     }
-    RunUnprivileged([] {
+    RunUnprivileged([this] {
         WriteFleetFile("team/x.btl", "=1 \r\n");
         ASSERT_EQ(::chdir("team"), 0);
         game.myShips = testing::SampleFleet();
-        UpdateStatsFile();
+        UpdateStatsFile(game);
         ASSERT_EQ(::chdir(".."), 0);
     });
     for (const char* name : {"team/x.btl", "team/f1.stt"}) {
@@ -181,10 +181,10 @@ TEST_P(SaveSafety, GroupMemberSavingAnotherUsersFileKeepsItsGroup) {
         ASSERT_EQ(::chmod(name, 0664), 0);
     }
     RunUnprivileged(
-        [] {
+        [&] {
             WriteFleetFile("x.btl", "=1 \r\n");
             game.myShips = testing::SampleFleet();
-            UpdateStatsFile();
+            UpdateStatsFile(game);
         },
         {Team});
     for (const char* name : {"x.btl", StatsFileName}) {
@@ -269,7 +269,7 @@ TEST_P(SaveSafety, AccessListAndUserAttributesAreKept) {
         const mode_t mode = StatusOf(name).st_mode & 07777;
         if (name == StatsFileName) {
             game.myShips = testing::SampleFleet();
-            UpdateStatsFile();
+            UpdateStatsFile(game);
         } else {
             WriteFleetFile(name, "=1 \r\n");
         }
@@ -286,7 +286,7 @@ TEST_P(SaveSafety, DeletedFolderIsFileNotFound) {
     fs::current_path("gone");
     fs::remove(dir_ / "gone");
     game.myShips = testing::SampleFleet();
-    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 2);
+    EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 2);
     const std::string message = MessageOf([] { WriteFleetFile("x.btl", "=1 \r\n"); });
     EXPECT_TRUE(message.starts_with("Cannot create file \"")) << message;
     EXPECT_TRUE(message.ends_with("\". No such file or directory")) << message;

@@ -37,12 +37,12 @@ StatsGrid Marked() {
 
 TEST_F(StorageTest, NoFileOrZeroFileGivesZeros) {
     game.shipStats = Marked();
-    ReadStatsFile();
+    ReadStatsFile(game);
     EXPECT_EQ(game.shipStats, StatsGrid{});
 
     WriteBytes(StatsFileName, std::string(800, '\0'));
     game.shipStats = Marked();
-    ReadStatsFile();
+    ReadStatsFile(game);
     EXPECT_EQ(game.shipStats, StatsGrid{});
     EXPECT_EQ(ReadBytes(StatsFileName), std::string(800, '\0')); // reading writes nothing
 }
@@ -51,7 +51,7 @@ TEST_F(StorageTest, ShortFileIsReadBeyondEnd) {
     for (std::size_t length : {0u, 1u, 799u}) {
         const std::string bytes = Image(Marked()).substr(0, length);
         WriteBytes(StatsFileName, bytes);
-        EXPECT_EQ(InOutCodeOf(ReadStatsFile), 100) << length << " bytes";
+        EXPECT_EQ(InOutCodeOf([&] { ReadStatsFile(game); }), 100) << length << " bytes";
         EXPECT_EQ(ReadBytes(StatsFileName), bytes);
     }
     EXPECT_EQ(InOutMessage(100), "Read beyond end of file");
@@ -63,31 +63,31 @@ TEST_F(StorageTest, ShortFileIsReadBeyondEnd) {
 TEST_F(StorageTest, UpdateAfterAFailedStartKeepsTheFilesHistory) {
     const std::string shortFile = Image(Marked()).substr(0, 799);
     WriteBytes(StatsFileName, shortFile);
-    EXPECT_EQ(InOutCodeOf(ReadStatsFile), 100);
+    EXPECT_EQ(InOutCodeOf([&] { ReadStatsFile(game); }), 100);
     game.shipStats = StatsGrid{}; // as the window goes on
     game.myShips = testing::SampleFleet();
-    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 100);
+    EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 100);
     EXPECT_EQ(ReadBytes(StatsFileName), shortFile);
 
     WriteBytes(StatsFileName, Image(Marked()));
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     StatsGrid expected = Marked();
     AddFleetToStats(expected, testing::SampleFleet());
     EXPECT_EQ(ReadBytes(StatsFileName), Image(expected));
     // From then on the statistics in memory are the file's.
     WriteBytes(StatsFileName, Image(StatsGrid{}));
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     AddFleetToStats(expected, testing::SampleFleet());
     EXPECT_EQ(ReadBytes(StatsFileName), Image(expected));
 }
 
 TEST_F(StorageTest, LongerFileCountsItsFirst800BytesAndUpdateCutsItTo800) {
     WriteBytes(StatsFileName, Image(Marked()) + std::string(200, '\x7F'));
-    ReadStatsFile();
+    ReadStatsFile(game);
     EXPECT_EQ(game.shipStats, Marked());
 
     game.myShips.at(2, 2) = 1;
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     StatsGrid expected = Marked();
     expected[2][2] = 22.6;
     EXPECT_EQ(ReadBytes(StatsFileName), Image(expected));
@@ -108,13 +108,13 @@ TEST_F(StorageTest, NonFiniteValuesLoadUnchanged) {
     const std::string image = Image(odd);
     WriteBytes(StatsFileName, image);
 
-    ReadStatsFile();
+    ReadStatsFile(game);
     EXPECT_EQ(Image(game.shipStats), image);
 
     game.myShips.at(0, 3) = 4;
     game.myShips.at(0, 4) = 4;
     game.myShips.at(0, 7) = 1;
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     const std::string file = ReadBytes(StatsFileName);
     EXPECT_EQ(file.substr(0, 24), image.substr(0, 24));
     EXPECT_EQ(file.substr(24, 16), image.substr(24, 16));
@@ -127,11 +127,11 @@ TEST_F(StorageTest, ReadOnlyFileIsAccessDeniedOnReadAndUpdate) {
     WriteBytes(StatsFileName, image);
     fs::permissions(StatsFileName, fs::perms::owner_read | fs::perms::group_read);
 
-    EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
+    EXPECT_EQ(InOutCodeOf([&] { ReadStatsFile(game); }), 5);
 
     game.shipStats = Marked();
     game.myShips = testing::SampleFleet();
-    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+    EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
     EXPECT_EQ(game.shipStats, Marked()); // the open failed before the update
     EXPECT_EQ(ReadBytes(StatsFileName), image);
     EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
@@ -141,12 +141,12 @@ TEST_F(StorageTest, ReadOnlyFileIsAccessDeniedOnReadAndUpdate) {
 TEST_F(StorageTest, DirectoryNamedLikeTheFileReadsAsNoneAndCannotBeUpdated) {
     fs::create_directory(StatsFileName);
     game.shipStats = Marked();
-    ReadStatsFile();
+    ReadStatsFile(game);
     EXPECT_EQ(game.shipStats, StatsGrid{});
 
     game.shipStats = Marked();
     game.myShips = testing::SampleFleet();
-    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+    EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
     EXPECT_EQ(game.shipStats, Marked());
     EXPECT_TRUE(fs::is_directory(StatsFileName));
     EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
@@ -161,7 +161,7 @@ TEST_F(StorageTest, UpdateKeepsThePermissionsOfTheFile) {
     WriteBytes(StatsFileName, std::string(800, '\0'));
     const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
     fs::permissions(StatsFileName, mode);
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     EXPECT_EQ(fs::status(StatsFileName).permissions(), mode);
 }
 
@@ -178,14 +178,14 @@ TEST_F(StorageTest, FifoOrDeviceNamedLikeTheFileIsAccessDeniedWithoutWaiting) {
         if (!fifo && !device)
             continue;
         SCOPED_TRACE(fifo ? "FIFO" : "link to a device");
-        testing::ResetState();
+        testing::ResetState(game);
         if (fifo)
             ASSERT_EQ(::mkfifo(StatsFileName, 0666), 0);
         else
             fs::create_symlink("nodes/zero", StatsFileName);
-        EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { ReadStatsFile(game); }), 5);
         game.myShips = testing::SampleFleet();
-        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
         EXPECT_EQ(game.shipStats, StatsGrid{});
         EXPECT_EQ(fs::is_fifo(fs::symlink_status(StatsFileName)), fifo);
         EXPECT_EQ(Entries(), (std::set<std::string>{StatsFileName, "nodes"}));
@@ -201,9 +201,9 @@ TEST_F(StorageTest, UpdateWritesThroughALink) {
     fs::create_directory("keep");
     WriteBytes("keep/stats", Image(Marked()));
     fs::create_symlink("keep/stats", StatsFileName);
-    ReadStatsFile();
+    ReadStatsFile(game);
     game.myShips.at(2, 2) = 1;
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     StatsGrid expected = Marked();
     expected[2][2] = 22.6;
     EXPECT_TRUE(fs::is_symlink(StatsFileName));

@@ -88,7 +88,7 @@ TEST_F(StorageTest, FailedUpdateWithWindowsErrorsKeepsTheFileAndLeavesNoTemporar
         };
         game.myShips = testing::SampleFleet();
         try {
-            UpdateStatsFile();
+            UpdateStatsFile(game);
             ADD_FAILURE() << "the update went through";
         } catch (const InOutError& e) {
             EXPECT_STREQ(e.what(), message);
@@ -104,10 +104,10 @@ TEST_F(StorageTest, FailedUpdateWithWindowsErrorsKeepsTheFileAndLeavesNoTemporar
 TEST_F(StorageTest, ReadOnlyAttributeIsAccessDeniedAndKeepsTheFile) {
     WriteBytes(StatsFileName, Image(Marked()));
     ASSERT_TRUE(testing::SetAttributes(StatsFileName, FILE_ATTRIBUTE_READONLY));
-    EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
+    EXPECT_EQ(InOutCodeOf([&] { ReadStatsFile(game); }), 5);
     game.shipStats = Marked();
     game.myShips = testing::SampleFleet();
-    EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+    EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
     EXPECT_EQ(game.shipStats, Marked());
     EXPECT_EQ(ReadBytes(StatsFileName), Image(Marked()));
     EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
@@ -122,7 +122,7 @@ TEST_F(StorageTest, UpdateKeepsTheAttributesOfTheFile) {
     WriteBytes(StatsFileName, Image(Marked()));
     ASSERT_TRUE(testing::SetAttributes(StatsFileName, FILE_ATTRIBUTE_HIDDEN));
     game.myShips = testing::SampleFleet();
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     EXPECT_NE(ReadBytes(StatsFileName), Image(Marked()));
     EXPECT_NE(testing::Attributes(StatsFileName) & FILE_ATTRIBUTE_HIDDEN, 0u);
     EXPECT_NE(testing::Attributes(StatsFileName) & FILE_ATTRIBUTE_ARCHIVE, 0u);
@@ -136,23 +136,23 @@ TEST_F(StorageTest, FileHeldByAnotherProgramIsAccessDenied) {
     {
         const testing::HeldOpen held(StatsFileName, 0);
         ASSERT_TRUE(held.IsOpen());
-        EXPECT_EQ(InOutCodeOf(ReadStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { ReadStatsFile(game); }), 5);
         game.myShips = testing::SampleFleet();
-        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
     }
     {
         // Reading and writing shared, deleting not: the replacement itself is refused.
         const testing::HeldOpen held(StatsFileName, FILE_SHARE_READ | FILE_SHARE_WRITE);
         ASSERT_TRUE(held.IsOpen());
         game.shipStats = Marked();
-        EXPECT_EQ(InOutCodeOf(UpdateStatsFile), 5);
+        EXPECT_EQ(InOutCodeOf([&] { UpdateStatsFile(game); }), 5);
     }
     EXPECT_EQ(ReadBytes(StatsFileName), Image(Marked()));
     EXPECT_EQ(Entries(), std::set<std::string>{StatsFileName});
 
     raw::File reading = raw::File::OpenRead(StatsFileName);
     game.shipStats = Marked();
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     StatsGrid expected = Marked();
     AddFleetToStats(expected, testing::SampleFleet());
     EXPECT_EQ(ReadBytes(StatsFileName), Image(expected));
@@ -163,10 +163,10 @@ TEST_F(StorageTest, StatsFileInACyrillicFolder) {
     fs::create_directories(U8("Иван/Игры"));
     fs::current_path(U8("Иван/Игры"));
     game.myShips = testing::SampleFleet();
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     const StatsGrid saved = game.shipStats;
     game.shipStats = StatsGrid{};
-    ReadStatsFile();
+    ReadStatsFile(game);
     EXPECT_EQ(game.shipStats, saved);
     EXPECT_TRUE(fs::is_regular_file(dir_ / U8("Иван/Игры") / StatsFileName));
 }
@@ -191,13 +191,13 @@ TEST_F(StorageTest, UpdatesEndedByTerminateProcessLeaveACompleteFileAndOneStrayA
         fs::current_path(folder);
         fs::remove_all(dir_);
         game.myShips = fleet;
-        ReadStatsFile();
-        UpdateStatsFile();
+        ReadStatsFile(game);
+        UpdateStatsFile(game);
         const HANDLE updating = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, SaverEvent(folder).c_str());
         ASSERT_NE(updating, nullptr);
         ::SetEvent(updating);
         for (;;)
-            UpdateStatsFile();
+            UpdateStatsFile(game);
     }
 
     // The images the series goes through, from zero.

@@ -36,7 +36,7 @@ TEST_P(KilledUpdates, LeaveTheOldOrTheNewFileAndOneStrayAtMost) {
         if (pid == 0) {
             game.shipStats = Decoded(current);
             game.myShips = fleet;
-            UpdateStatsFile();
+            UpdateStatsFile(game);
             ::_exit(0);
         }
         // Kill points spread over the child's start-up and the whole of its update.
@@ -59,7 +59,7 @@ TEST_P(KilledUpdates, LeaveTheOldOrTheNewFileAndOneStrayAtMost) {
     const std::set<std::string> left = Entries();
     game.shipStats = Decoded(current);
     game.myShips = fleet;
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     EXPECT_EQ(Entries(), left);
     RecordProperty("finished", finished);
     RecordProperty("strays", strays);

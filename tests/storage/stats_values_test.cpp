@@ -84,12 +84,12 @@ TEST_P(StatsByteTable, FileHoldsTheseBytes) {
     for (const unsigned short word : ControlWords()) {
         SCOPED_TRACE(::testing::Message() << "x87 control word 0x" << std::hex << word);
         std::filesystem::remove(StatsFileName);
-        ReadStatsFile();
+        ReadStatsFile(game);
         SetControlWord(word);
         for (int size : history.sizes) {
             game.myShips = TBoard{};
             game.myShips.at(row, col) = size;
-            UpdateStatsFile();
+            UpdateStatsFile(game);
             EXPECT_EQ(ControlWord(), word);
         }
         SetControlWord(original);
@@ -110,10 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                       CellHistory{9, 9, {1, 3}, FourTenths}, CellHistory{4, 4, {0, 0}, Zero8}));
 
 TEST_F(StorageTest, TwoCellShipInRowZeroFillsBytes24To39) {
-    ReadStatsFile();
+    ReadStatsFile(game);
     game.myShips.at(0, 3) = 2;
     game.myShips.at(0, 4) = 2;
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     const std::string file = ReadBytes(StatsFileName);
     ASSERT_EQ(file.size(), 800u);
     EXPECT_EQ(file.substr(0, 24), std::string(24, '\0'));
@@ -126,9 +126,9 @@ TEST_F(StorageTest, TwoCellShipInRowZeroFillsBytes24To39) {
 // file equals shipStats afterwards.
 TEST_F(StorageTest, FirstGameWithoutFileWritesTheFleet) {
     game.shipStats[4][4] = 7.0; // must be cleared by the read
-    ReadStatsFile();
+    ReadStatsFile(game);
     game.myShips = testing::SampleFleet();
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     const std::string file = ReadBytes(StatsFileName);
     ASSERT_EQ(file.size(), 800u);
     const std::string bySize[] = {Zero8, OneTenth, TwoTenths, ThreeTenths, FourTenths};
@@ -142,15 +142,15 @@ TEST_F(StorageTest, FirstGameWithoutFileWritesTheFleet) {
 
 // The values carry over from game to game in one run and come back from the file unchanged.
 TEST_F(StorageTest, SecondRunReadsWhatTheFirstWrote) {
-    ReadStatsFile();
+    ReadStatsFile(game);
     game.myShips = testing::SampleFleet();
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     game.myShips.at(9, 9) = 3;
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     const StatsGrid written = game.shipStats;
     EXPECT_EQ(written[0][2], 0.8);
     game = Game{};
-    ReadStatsFile();
+    ReadStatsFile(game);
     EXPECT_EQ(game.shipStats, written);
 }
 

@@ -62,7 +62,7 @@ TEST_P(StatsWriteFailure, OldFileStaysWhole) {
         failure = f.err;
         raw::seams.write = LimitedWrite;
         try {
-            UpdateStatsFile();
+            UpdateStatsFile(game);
             ADD_FAILURE() << "the update went through";
         } catch (const InOutError& e) {
             EXPECT_EQ(e.code(), f.code);
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(, StatsWriteFailure, ::testing::ValuesIn(writeFailures)
 TEST_F(StorageTest, ShortWritesAreCarriedOn) {
     raw::seams.write = TrickleWrite;
     game.myShips = testing::SampleFleet();
-    UpdateStatsFile();
+    UpdateStatsFile(game);
     const auto image = EncodeStats(game.shipStats);
     EXPECT_EQ(ReadBytes(StatsFileName), std::string(image.begin(), image.end()));
 }

@@ -29,7 +29,7 @@
 namespace aquastrel::testing {
 
 // Everything a storage test starts from: the game and the file seams as new.
-inline void ResetState() {
+inline void ResetState(Game& game) {
     game = Game{};
     raw::seams = {};
 }
@@ -39,7 +39,7 @@ inline void ResetState() {
 class StorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetState();
+        ResetState(game);
         home_ = std::filesystem::current_path();
         // A name no other test has: create_directory makes it only where nothing has it yet.
         std::random_device random;
@@ -77,6 +77,8 @@ protected:
         return names;
     }
 
+    // The test's own game, whose statistics the steps read and write.
+    Game game;
     std::filesystem::path home_;
     std::filesystem::path dir_;
 };

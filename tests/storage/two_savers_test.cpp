@@ -66,11 +66,12 @@ private:
         // over a minute under a sanitizer on a busy machine.
         ::alarm(100);
         // An empty fleet adds nothing: every save writes the same image.
+        Game game;
         game.shipStats = Own(saver);
         game.myShips = TBoard{};
         try {
             for (int round = 0; rounds == 0 || round < rounds; ++round)
-                UpdateStatsFile();
+                UpdateStatsFile(game);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "saver %d: %s\n", saver, e.what());
             ::_exit(1);

@@ -56,7 +56,7 @@ TEST_F(StorageTest, TwoCopiesSavingAtOnceNeverFailNorLoseTheFile) {
         int failures = 0;
         for (int round = 0; round < rounds; ++round) {
             try {
-                ReadStatsFile();
+                ReadStatsFile(game);
                 if (!IsOneOfTheImages(game.shipStats)) {
                     ++failures;
                     std::fprintf(stderr, "copy %d read statistics of no copy\n", own);
@@ -68,7 +68,7 @@ TEST_F(StorageTest, TwoCopiesSavingAtOnceNeverFailNorLoseTheFile) {
             game.shipStats = Own(own);
             game.myShips = TBoard{}; // an empty fleet adds nothing
             try {
-                UpdateStatsFile();
+                UpdateStatsFile(game);
             } catch (const GameError& e) {
                 ++failures;
                 std::fprintf(stderr, "copy %d save: %s\n", own, e.what());

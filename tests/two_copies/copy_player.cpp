@@ -5,7 +5,6 @@
 // first error box, or when a game does not end with the winner's box.
 //   copy_player FOLDER SEED GAMES
 #include "autoplay/counting_clock.h"
-#include "model/game.h"
 #include "tests/ui/scripted_dialogs.h"
 #include "ui/battle_window.h"
 #include "ui/field_cells.h"
@@ -37,7 +36,7 @@ void PlayToTheWin(TfmBattle& window) {
     QTest::mouseClick(window.bbOkSet, Qt::LeftButton);
     QTest::mouseClick(window.Auto, Qt::LeftButton);
     QTest::mouseClick(window.bbOK, Qt::LeftButton);
-    const TBoard fleet = game.cShips;
+    const TBoard fleet = window.Match().State().cShips;
     for (int r = 0; r < FieldSize; ++r)
         for (int c = 0; c < FieldSize; ++c)
             if (fleet.at(r, c) != 0)
@@ -59,12 +58,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "copy_player: no folder %s\n", argv[1]);
         return 2;
     }
-    game = Game{};
-    game.random.SetClock(CountingClock(std::strtoull(argv[2], nullptr, 10)));
     const long games = std::strtol(argv[3], nullptr, 10);
 
     testing::ScriptedDialogs dialogs;
-    TfmBattle window(dialogs);
+    TfmBattle window(dialogs, CountingClock(std::strtoull(argv[2], nullptr, 10)));
     window.show();
     if (!QTest::qWaitForWindowExposed(&window))
         return 2;

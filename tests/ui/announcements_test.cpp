@@ -2,7 +2,7 @@
 // What the window says to a screen reader after each handler, through its notification: the
 // ship placed or the reason it was refused, the placement's buttons, the start of the battle,
 // each shot with its result in order, the turn coming back, and the end of the game.
-#include "autoplay/shot_observer.h"
+#include "flow/game_flow.h"
 #include "tests/ui/heard.h"
 #include "tests/ui/keyboard_testing.h"
 #include "tests/ui/window_fixture.h"
@@ -84,12 +84,16 @@ TEST_F(AnnouncementsTest, PlacementTellsEachShipOrWhyItWasRefused) {
 // player's ship through the cell, and whether every one of them has been shot at.
 class ComputerShots {
 public:
-    ComputerShots() {
-        SetShotObserver([this](std::int32_t row, std::int32_t col) {
-            shots.push_back({row, col});
-        });
+    explicit ComputerShots(const Game& game)
+        : game_(game) {}
+
+    // Plays the step on a copy of the game as it stands, before the window plays it, and keeps
+    // the computer's shots that it fires.
+    template <typename Step> void Expect(Step step) {
+        Game copy = game_;
+        for (const TComputerShot& shot : step(copy))
+            shots.push_back(shot.cell);
     }
-    ~ComputerShots() { SetShotObserver({}); }
 
     // "Е3, ранен; Е4, убит; Ж5, мимо" for the shots since the last call.
     std::string Told() {
@@ -98,7 +102,7 @@ public:
             const TCell shot = shots[told_];
             shotAt_.insert({shot.row, shot.col});
             std::string result = "мимо";
-            if (game.myShips.at(shot.row, shot.col) > 0) {
+            if (game_.myShips.at(shot.row, shot.col) > 0) {
                 result = "убит";
                 for (const TCell& part : ShipThrough(shot))
                     if (!shotAt_.contains({part.row, part.col}))
@@ -112,12 +116,12 @@ public:
     std::vector<TCell> shots;
 
 private:
-    static std::vector<TCell> ShipThrough(TCell cell) {
+    std::vector<TCell> ShipThrough(TCell cell) const {
         std::vector<TCell> ship{cell};
         for (std::size_t i = 0; i < ship.size(); ++i)
             for (const auto& [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
                 const TCell next{ship[i].row + dr, ship[i].col + dc};
-                if (InField(next.row, next.col) && game.myShips.at(next.row, next.col) > 0 &&
+                if (InField(next.row, next.col) && game_.myShips.at(next.row, next.col) > 0 &&
                     std::find_if(ship.begin(), ship.end(), [&](const TCell& c) {
                         return c.row == next.row && c.col == next.col;
                     }) == ship.end())
@@ -125,14 +129,18 @@ private:
             }
         return ship;
     }
+    const Game& game_;
     std::set<std::pair<int, int>> shotAt_;
     std::size_t told_ = 0;
 };
 
 TEST_F(AnnouncementsTest, EveryShotIsToldInOrderAndTheTurnComesBack) {
-    ComputerShots computer;
+    ComputerShots computer(State());
     Heard heard;
-    StartBattle(/*playerFirst=*/false);
+    ConfirmSettings(/*playerFirst=*/false);
+    Click(window->Auto);
+    computer.Expect([](Game& game) { return BeginBattle(game).opening; });
+    Click(window->bbOK);
     heard.Said().clear(); // the placement's messages
     // The battle's start is told with the computer's opening turn.
     ASSERT_FALSE(computer.shots.empty());
@@ -148,24 +156,30 @@ TEST_F(AnnouncementsTest, EveryShotIsToldInOrderAndTheTurnComesBack) {
     toldAs(window->LastAnnouncement().toStdString(), "Бой начался", computer.Told());
 
     const auto name = [](const TCell& c) { return CellName(c.row, c.col).toStdString(); };
-    const TCell two = CellsHolding(game.cShips, 2).front();
-    ShootAt(two.row, two.col);
+    // A click on the computer's field, its shots (after a miss) played on a copy first.
+    const auto shootAt = [&](int row, int col) {
+        computer.Expect(
+            [&](Game& game) { return PlayerShot(game, 21 * col + 10, 21 * row + 10).computer; });
+        ShootAt(row, col);
+    };
+    const TCell two = CellsHolding(State().cShips, 2).front();
+    shootAt(two.row, two.col);
     EXPECT_EQ(heard.Last(), name(two) + ", ранен");
     // A part already hit is a miss again, as the rules have it, told as a cell shot before.
-    ShootAt(two.row, two.col);
+    shootAt(two.row, two.col);
     toldAs(heard.Last(), name(two) + ", мимо, уже обстреляна", computer.Told());
-    const TCell single = CellsHolding(game.cShips, 1).front();
-    ShootAt(single.row, single.col);
+    const TCell single = CellsHolding(State().cShips, 1).front();
+    shootAt(single.row, single.col);
     EXPECT_EQ(heard.Last(), name(single) + ", убит");
 
     // Every other cell row by row, until the game ends: each shot is told, then the computer's.
     bool over = false;
     for (int r = 0; r < 10 && !over; ++r)
         for (int c = 0; c < 10 && !over; ++c) {
-            if (game.cShips.at(r, c) < 0)
+            if (State().cShips.at(r, c) < 0)
                 continue; // already hit
-            const bool hit = game.cShips.at(r, c) > 0;
-            ShootAt(r, c);
+            const bool hit = State().cShips.at(r, c) > 0;
+            shootAt(r, c);
             over = !window->cField->isVisible();
             if (over)
                 break;
@@ -203,7 +217,7 @@ TEST_F(AnnouncementsTest, TheRepeatKeySaysTheLastMessageAgainFromAnywhere) {
     }
     Click(window->Auto);
     Click(window->bbOK);
-    const TCell water = CellsHolding(game.cShips, 0).front();
+    const TCell water = CellsHolding(State().cShips, 0).front();
     window->cField->setFocus();
     MoveTo(*window, *window->cField, water.row, water.col);
     heard.Said().clear();

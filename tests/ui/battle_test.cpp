@@ -63,73 +63,73 @@ protected:
 
 TEST_F(BattleTest, HitsPaintWoundedAndSunkAndRingSunkShipsWithDots) {
     StartBattle();
-    const TCell single = CellsHolding(game.cShips, 1).front();
+    const TCell single = CellsHolding(State().cShips, 1).front();
     ShootAt(single.row, single.col, Qt::RightButton);
-    EXPECT_EQ(game.myHits, 1);
-    EXPECT_EQ(game.cShips.at(single.row, single.col), -1);
-    EXPECT_EQ(CornerOf(game.cField, single.row, single.col), SunkColor);
+    EXPECT_EQ(State().myHits, 1);
+    EXPECT_EQ(State().cShips.at(single.row, single.col), -1);
+    EXPECT_EQ(CornerOf(State().cField, single.row, single.col), SunkColor);
     for (int dr = -1; dr <= 1; ++dr)
         for (int dc = -1; dc <= 1; ++dc)
             if ((dr || dc) && InField(single.row + dr, single.col + dc)) {
-                EXPECT_EQ(CentreOf(game.cField, single.row + dr, single.col + dc), ShipColor);
-                EXPECT_EQ(CornerOf(game.cField, single.row + dr, single.col + dc), WaterColor);
+                EXPECT_EQ(CentreOf(State().cField, single.row + dr, single.col + dc), ShipColor);
+                EXPECT_EQ(CornerOf(State().cField, single.row + dr, single.col + dc), WaterColor);
             }
 
     // A two-deck ship shows wounded after its first hit and sunk after its second.
     // The first cell row by row is the ship's top-left one; its partner lies right or below.
-    const TCell first = CellsHolding(game.cShips, 2).front();
-    const TCell second = game.cShips.at(first.row, first.col + 1) == 2
+    const TCell first = CellsHolding(State().cShips, 2).front();
+    const TCell second = State().cShips.at(first.row, first.col + 1) == 2
                              ? TCell{first.row, first.col + 1}
                              : TCell{first.row + 1, first.col};
     ShootAt(first.row, first.col, Qt::MiddleButton);
-    EXPECT_EQ(CornerOf(game.cField, first.row, first.col), WoundedColor);
+    EXPECT_EQ(CornerOf(State().cField, first.row, first.col), WoundedColor);
     ShootAt(second.row, second.col);
-    EXPECT_EQ(CornerOf(game.cField, first.row, first.col), SunkColor);
-    EXPECT_EQ(CornerOf(game.cField, second.row, second.col), SunkColor);
-    EXPECT_EQ(game.myHits, 3);
-    EXPECT_EQ(ShipCells(game.cShots), 0) << "the player kept the turn";
+    EXPECT_EQ(CornerOf(State().cField, first.row, first.col), SunkColor);
+    EXPECT_EQ(CornerOf(State().cField, second.row, second.col), SunkColor);
+    EXPECT_EQ(State().myHits, 3);
+    EXPECT_EQ(ShipCells(State().cShots), 0) << "the player kept the turn";
     EXPECT_TRUE(dialogs.errors.empty());
 }
 
 TEST_F(BattleTest, AMissDotsTheCellAndHandsTheTurnToTheComputer) {
     StartBattle();
-    const TCell water = CellsHolding(game.cShips, 0).front();
-    const TFieldPicture before = game.myField;
+    const TCell water = CellsHolding(State().cShips, 0).front();
+    const TFieldPicture before = State().myField;
     ShootAt(water.row, water.col);
-    EXPECT_EQ(CentreOf(game.cField, water.row, water.col), ShipColor);
-    EXPECT_EQ(CornerOf(game.cField, water.row, water.col), WaterColor);
-    EXPECT_EQ(game.myHits, 0);
-    EXPECT_NE(game.myField, before) << "the computer fired";
+    EXPECT_EQ(CentreOf(State().cField, water.row, water.col), ShipColor);
+    EXPECT_EQ(CornerOf(State().cField, water.row, water.col), WaterColor);
+    EXPECT_EQ(State().myHits, 0);
+    EXPECT_NE(State().myField, before) << "the computer fired";
 
     // A part already hit counts as a miss: a dot lands in the coloured cell.
-    const TCell part = CellsHolding(game.cShips, 4).front();
+    const TCell part = CellsHolding(State().cShips, 4).front();
     ShootAt(part.row, part.col);
     ShootAt(part.row, part.col);
-    EXPECT_EQ(game.myHits, 1);
-    EXPECT_EQ(CentreOf(game.cField, part.row, part.col), ShipColor);
-    EXPECT_EQ(CornerOf(game.cField, part.row, part.col), WoundedColor);
+    EXPECT_EQ(State().myHits, 1);
+    EXPECT_EQ(CentreOf(State().cField, part.row, part.col), ShipColor);
+    EXPECT_EQ(CornerOf(State().cField, part.row, part.col), WoundedColor);
 }
 
 TEST_F(BattleTest, AReleaseOutsideTheFieldAfterAPressInsideIsNoShot) {
     StartBattle();
-    const TFieldPicture shots = game.cField;
-    const TFieldPicture mine = game.myField;
+    const TFieldPicture shots = State().cField;
+    const TFieldPicture mine = State().myField;
     for (const QPoint outside : {QPoint(-5, 30), QPoint(100, 209), QPoint(215, 100)}) {
         Press(window->cField, {100, 100});
         Release(window->cField, outside);
     }
-    EXPECT_EQ(game.cField, shots);
-    EXPECT_EQ(game.myField, mine);
-    EXPECT_EQ(game.myHits, 0);
+    EXPECT_EQ(State().cField, shots);
+    EXPECT_EQ(State().myField, mine);
+    EXPECT_EQ(State().myHits, 0);
 }
 
 TEST_F(BattleTest, ThePlayerWinsWithTheTwentiethHitAndTheFileRecordsTheFleet) {
     WatchTheWinnersBox();
     StartBattle();
-    const TBoard fleet = game.myShips;
+    const TBoard fleet = State().myShips;
     std::vector<TCell> targets;
     for (int size = 1; size <= 4; ++size)
-        for (const TCell& cell : CellsHolding(game.cShips, size))
+        for (const TCell& cell : CellsHolding(State().cShips, size))
             targets.push_back(cell);
     ASSERT_EQ(targets.size(), 20u);
     for (const TCell& cell : targets) {
@@ -150,7 +150,7 @@ TEST_F(BattleTest, AnEmptyNameWinsAsTheBareText) {
     StartBattle();
     EXPECT_TRUE(window->lbName->text().isEmpty());
     for (int size = 1; size <= 4; ++size)
-        for (const TCell& cell : CellsHolding(game.cShips, size))
+        for (const TCell& cell : CellsHolding(State().cShips, size))
             ShootAt(cell.row, cell.col);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], QStringLiteral("Победитель - "));
@@ -159,18 +159,18 @@ TEST_F(BattleTest, AnEmptyNameWinsAsTheBareText) {
 TEST_F(BattleTest, TheComputerWinsAndItsShipsShowSunk) {
     WatchTheWinnersBox();
     StartBattle(false);
-    const TBoard fleet = game.myShips;
-    const TCell water = CellsHolding(game.cShips, 0).front();
+    const TBoard fleet = State().myShips;
+    const TCell water = CellsHolding(State().cShips, 0).front();
     for (int shot = 0; shot < 200 && dialogs.messages.empty(); ++shot)
         ShootAt(water.row, water.col);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], QStringLiteral("Победитель - Компьютер"));
-    EXPECT_EQ(game.cHits, 20);
-    for (const TCell& cell : CellsHolding(game.myShips, 0))
-        EXPECT_NE(CornerOf(game.myField, cell.row, cell.col), SunkColor);
+    EXPECT_EQ(State().cHits, 20);
+    for (const TCell& cell : CellsHolding(State().myShips, 0))
+        EXPECT_NE(CornerOf(State().myField, cell.row, cell.col), SunkColor);
     for (int size = 1; size <= 4; ++size)
-        for (const TCell& cell : CellsHolding(game.myShips, size))
-            EXPECT_EQ(CornerOf(game.myField, cell.row, cell.col), SunkColor);
+        for (const TCell& cell : CellsHolding(State().myShips, size))
+            EXPECT_EQ(CornerOf(State().myField, cell.row, cell.col), SunkColor);
     ExpectFieldsHidden();
     ExpectStatsOfTheFleet(fleet);
 }
@@ -240,10 +240,10 @@ TEST_P(FailingStatsTest, ShowsTheBoxThenAPlayableFirstGame) {
         GTEST_SKIP() << "this case cannot be made here (a device node needs root)";
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0], QString::fromUtf8(GetParam().box));
-    EXPECT_EQ(game.shipStats, StatsGrid{});
-    EXPECT_TRUE(game.needPlacement);
-    EXPECT_EQ(ShipCells(game.cShips), 20);
-    EXPECT_EQ(CornerOf(game.myField, 0, 0), WaterColor);
+    EXPECT_EQ(State().shipStats, StatsGrid{});
+    EXPECT_TRUE(State().needPlacement);
+    EXPECT_EQ(ShipCells(State().cShips), 20);
+    EXPECT_EQ(CornerOf(State().myField, 0, 0), WaterColor);
     EXPECT_EQ(window->Shape5->BrushColor(),
               QColor(WoundedColor.red, WoundedColor.green, WoundedColor.blue));
 
@@ -257,11 +257,11 @@ TEST_P(FailingStatsTest, ShowsTheBoxThenAPlayableFirstGame) {
     EXPECT_EQ(dialogs.errors.size(), 1u);
 
     StartBattle();
-    EXPECT_EQ(ShipCells(game.myShips), 20);
+    EXPECT_EQ(ShipCells(State().myShips), 20);
     for (const int size : {1, 2, 3, 4})
-        for (const TCell& cell : CellsHolding(game.cShips, size))
+        for (const TCell& cell : CellsHolding(State().cShips, size))
             ShootAt(cell.row, cell.col);
-    EXPECT_EQ(game.myHits, 20);
+    EXPECT_EQ(State().myHits, 20);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("Победитель - ")));
 }
@@ -284,7 +284,7 @@ protected:
     void PlayToTheEnd() {
         StartBattle();
         for (int size = 1; size <= 4; ++size)
-            for (const TCell& cell : CellsHolding(game.cShips, size))
+            for (const TCell& cell : CellsHolding(State().cShips, size))
                 ShootAt(cell.row, cell.col);
     }
     QByteArray FileBytes() {
@@ -309,7 +309,7 @@ TEST_F(UnlookableStatsTest, ShowsTheBoxAndKeepsTheHistoryUntilItReads) {
     EXPECT_EQ(dialogs.errors.size(), 2u);
     StatsGrid expected{};
     std::memcpy(expected.data(), history.constData(), 800); // little-endian host
-    AddFleetToStats(expected, game.myShips);
+    AddFleetToStats(expected, State().myShips);
     EXPECT_EQ(ReadStats(Scratch("f1.stt")), expected);
 }
 

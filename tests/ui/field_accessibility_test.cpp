@@ -114,18 +114,18 @@ TEST_F(AccessibilityTest, CellsReadWhatThePictureShowsAndNeverTheHiddenFleet) {
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) {
             EXPECT_EQ(Description(window->myField, r, c),
-                      game.myShips.at(r, c) != 0 ? "корабль" : "вода");
+                      State().myShips.at(r, c) != 0 ? "корабль" : "вода");
             EXPECT_EQ(Description(window->cField, r, c), "вода");
         }
 
-    const std::vector<TCell> four = CellsHolding(game.cShips, 4);
+    const std::vector<TCell> four = CellsHolding(State().cShips, 4);
     ASSERT_EQ(four.size(), 4u);
     ShootAt(four[0].row, four[0].col);
     EXPECT_EQ(Description(window->cField, four[0].row, four[0].col), "ранен");
     EXPECT_EQ(Description(window->cField, four[1].row, four[1].col), "вода");
 
-    const CellSet ring = RingOf(four, game.cShips);
-    const TCell miss = CellsHolding(game.cShips, 0).back();
+    const CellSet ring = RingOf(four, State().cShips);
+    const TCell miss = CellsHolding(State().cShips, 0).back();
     ASSERT_EQ(ring.count(miss), 0u);
     ShootAt(miss.row, miss.col);
     EXPECT_EQ(Description(window->cField, miss.row, miss.col), "мимо");
@@ -133,7 +133,7 @@ TEST_F(AccessibilityTest, CellsReadWhatThePictureShowsAndNeverTheHiddenFleet) {
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) {
             const std::string d = Description(window->myField, r, c);
-            if (game.myShips.at(r, c) == 0)
+            if (State().myShips.at(r, c) == 0)
                 EXPECT_TRUE(d == "вода" || d == "мимо") << r << "," << c << " " << d;
             else
                 EXPECT_TRUE(d == "корабль" || d == "ранен" || d == "убит") << d;
@@ -145,7 +145,7 @@ TEST_F(AccessibilityTest, CellsReadWhatThePictureShowsAndNeverTheHiddenFleet) {
         EXPECT_EQ(Description(window->cField, s.row, s.col), "убит");
     for (const TCell& s : ring)
         EXPECT_EQ(Description(window->cField, s.row, s.col), "мимо");
-    const TCell single = CellsHolding(game.cShips, 1).front();
+    const TCell single = CellsHolding(State().cShips, 1).front();
     EXPECT_EQ(Description(window->cField, single.row, single.col), "вода");
 }
 
@@ -224,7 +224,7 @@ TEST_F(AccessibilityTest, ChangedCellsAndTheMovingFocusCellAreAnnounced) {
 
     // A one-deck ship shot from the keyboard sinks and is ringed with dots: the box around those
     // cells is told changed, and the focus cell's new name.
-    const TCell hit = CellsHolding(game.cShips, 1).front();
+    const TCell hit = CellsHolding(State().cShips, 1).front();
     MoveTo(*window, *window->cField, hit.row, hit.col);
     heard.Clear();
     Key(*window, Qt::Key_Space);
@@ -233,12 +233,12 @@ TEST_F(AccessibilityTest, ChangedCellsAndTheMovingFocusCellAreAnnounced) {
     EXPECT_EQ(heard.changeEvents, 1);
     ASSERT_EQ(heard.boxes.size(), 1u);
     QRect ring;
-    for (const TCell& s : RingOf({hit}, game.cShips))
+    for (const TCell& s : RingOf({hit}, State().cShips))
         ring |= QRect(s.col, s.row, 1, 1);
     EXPECT_EQ(heard.boxes[0], ring);
 
     // A click elsewhere takes the focus cell there: the keyboard goes on from the cell shot.
-    const TCell water = CellsHolding(game.cShips, 0).back();
+    const TCell water = CellsHolding(State().cShips, 0).back();
     heard.Clear();
     ShootAt(water.row, water.col);
     EXPECT_EQ(window->cField->FocusRow(), water.row);

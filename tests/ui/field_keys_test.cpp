@@ -102,7 +102,7 @@ TEST_F(FieldKeysTest, ArrowsHomeAndEndMoveTheFocusCellAndStopAtTheEdges) {
         EXPECT_EQ(field.FocusRow(), move.row) << move.key;
         EXPECT_EQ(field.FocusCol(), move.col) << move.key;
     }
-    EXPECT_EQ(game.placedCount, 0);
+    EXPECT_EQ(State().placedCount, 0);
 
     // The focus cell stays where it was while the focus is elsewhere.
     MoveTo(*window, field, 3, 6);
@@ -140,16 +140,16 @@ QImage ImageOf(const TFieldPicture& picture) {
 TEST_F(FieldKeysTest, TheFocusFrameIsPaintedOverThePictureOnly) {
     ConfirmSettings();
     PressMyField(5, 5);
-    const TFieldPicture before = game.myField;
+    const TFieldPicture before = State().myField;
     const QImage picture = ImageOf(before);
     // A cell of the four-deck ship just placed, so the frame lies on a ship's colour.
     const int row = 2;
     const int col = 0;
-    ASSERT_EQ(CornerOf(game.myField, row, col), ShipColor);
+    ASSERT_EQ(CornerOf(State().myField, row, col), ShipColor);
     window->myField->setFocus();
     MoveTo(*window, *window->myField, row, col);
     ASSERT_TRUE(window->myField->hasFocus());
-    EXPECT_TRUE(game.myField == before);
+    EXPECT_TRUE(State().myField == before);
     ASSERT_NO_FATAL_FAILURE(ExpectFrameOver(*window->myField, picture, row, col));
 
     // Without the focus the control shows the picture alone.
@@ -160,35 +160,35 @@ TEST_F(FieldKeysTest, TheFocusFrameIsPaintedOverThePictureOnly) {
 TEST_F(FieldKeysTest, TheFocusFrameOnTheComputersBottomRowStaysWithinTheField) {
     // The computer's picture is a pixel short of its bottom row of cells: the frame is cut there.
     StartBattle();
-    const TFieldPicture before = game.cField;
+    const TFieldPicture before = State().cField;
     window->cField->setFocus();
     MoveTo(*window, *window->cField, 9, 9);
     ASSERT_TRUE(window->cField->hasFocus());
-    EXPECT_TRUE(game.cField == before);
+    EXPECT_TRUE(State().cField == before);
     ExpectFrameOver(*window->cField, ImageOf(before), 9, 9);
 }
 
 TEST_F(FieldKeysTest, KeysOnAClosedFieldDoNothing) {
     // The settings stage: both fields disabled, so keys sent straight to them are dropped.
-    const TFieldPicture before = game.cField;
+    const TFieldPicture before = State().cField;
     for (TImage* field : {window->myField, window->cField})
         for (Qt::Key key : {Qt::Key_Right, Qt::Key_Space})
             QTest::keyClick(field, key);
     EXPECT_EQ(window->myField->FocusCol(), 0);
-    EXPECT_EQ(game.placedCount, 0);
-    EXPECT_TRUE(game.cField == before);
+    EXPECT_EQ(State().placedCount, 0);
+    EXPECT_TRUE(State().cField == before);
 
     // A held Space fires one shot, not one per repeat.
     StartBattle();
     window->cField->setFocus();
     QTest::keyClick(window->cField, Qt::Key_Space);
-    const Game afterOne = game;
-    ASSERT_FALSE(game.cField == before);
+    const Game afterOne = State();
+    ASSERT_FALSE(State().cField == before);
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
     QApplication::sendEvent(window->cField, &repeat);
-    EXPECT_EQ(game.myHits, afterOne.myHits);
-    EXPECT_EQ(game.cHits, afterOne.cHits);
-    EXPECT_TRUE(game.cField == afterOne.cField);
+    EXPECT_EQ(State().myHits, afterOne.myHits);
+    EXPECT_EQ(State().cHits, afterOne.cHits);
+    EXPECT_TRUE(State().cField == afterOne.cField);
 }
 
 TEST_F(FieldKeysTest, AltReachesTheMenuFromAField) {
@@ -216,7 +216,7 @@ TEST_F(FieldKeysTest, KeysWhileAMessageBoxIsOpenGoToTheBox) {
     Click(boxed.bbOK);
     boxed.cField->setFocus();
     ASSERT_TRUE(boxed.cField->hasFocus());
-    const Game before = game;
+    const Game before = State();
 
     bool sawBox = false;
     QTimer::singleShot(0, [&] {
@@ -240,8 +240,8 @@ TEST_F(FieldKeysTest, KeysWhileAMessageBoxIsOpenGoToTheBox) {
     EXPECT_FALSE(forced);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(boxed.cField->FocusCol(), 0);
-    EXPECT_EQ(game.myHits, before.myHits);
-    EXPECT_TRUE(game.cField == before.cField);
+    EXPECT_EQ(State().myHits, before.myHits);
+    EXPECT_TRUE(State().cField == before.cField);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST_F(FleetFilesTest, SavingWritesTheFleetOfTheLastBattleByteForByte) {
     EXPECT_EQ(ReadBytes(Scratch("empty.btl")), "");
 
     StartBattle();
-    const TBoard fleet = game.myShips;
+    const TBoard fleet = State().myShips;
     Save(Scratch("a.btl"));
     const std::string saved = ReadBytes(Scratch("a.btl"));
     EXPECT_EQ(saved.size(), 230u);
@@ -81,19 +81,19 @@ TEST_F(FleetFilesTest, SavingWritesTheFleetOfTheLastBattleByteForByte) {
 
 TEST_F(FleetFilesTest, LoadingASavedFileGivesBackTheFleetAndSkipsPlacement) {
     StartBattle();
-    const TBoard fleet = game.myShips;
+    const TBoard fleet = State().myShips;
     Save(Scratch("a.btl"));
     window->N2->trigger();
     Load(Scratch("a.btl"));
     ASSERT_TRUE(dialogs.errors.empty());
-    EXPECT_EQ(game.myShips, fleet);
-    EXPECT_FALSE(game.needPlacement);
-    EXPECT_EQ(ShipCells(game.cShips), 20);
-    EXPECT_EQ(game.myHits, 0);
+    EXPECT_EQ(State().myShips, fleet);
+    EXPECT_FALSE(State().needPlacement);
+    EXPECT_EQ(ShipCells(State().cShips), 20);
+    EXPECT_EQ(State().myHits, 0);
     EXPECT_FALSE(window->pnSet->isHidden());
     for (int r = 0; r < FieldSize; ++r)
         for (int c = 0; c < FieldSize; ++c)
-            EXPECT_EQ(CornerOf(game.myField, r, c), fleet.at(r, c) ? ShipColor : WaterColor);
+            EXPECT_EQ(CornerOf(State().myField, r, c), fleet.at(r, c) ? ShipColor : WaterColor);
 
     ConfirmSettings();
     EXPECT_TRUE(window->Panel3->isHidden());
@@ -109,15 +109,15 @@ TEST_F(FleetFilesTest, LineBreaksAreNormalisedAndLongLinesStopAtTheTenthNumber) 
     ASSERT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(window->FleetText(),
               "=1 \r\n=2 \r\n=1 1 1 1 1 1 1 1 1 1 7 8 \r\n=-2147483648 2147483647");
-    EXPECT_EQ(game.myShips.at(0, 0), 1);
-    EXPECT_EQ(game.myShips.at(1, 0), 2);
+    EXPECT_EQ(State().myShips.at(0, 0), 1);
+    EXPECT_EQ(State().myShips.at(1, 0), 2);
     for (int c = 0; c < FieldSize; ++c)
-        EXPECT_EQ(game.myShips.at(2, c), 1);
-    EXPECT_EQ(game.myShips.at(2, 10), 0);
-    EXPECT_EQ(game.myShips.at(3, -1), 0);
-    EXPECT_EQ(game.myShips.at(3, 0), -2147483648);
-    EXPECT_EQ(game.myShips.at(3, 1), 0); // no space after it
-    EXPECT_EQ(ShipCells(game.myShips), 13);
+        EXPECT_EQ(State().myShips.at(2, c), 1);
+    EXPECT_EQ(State().myShips.at(2, 10), 0);
+    EXPECT_EQ(State().myShips.at(3, -1), 0);
+    EXPECT_EQ(State().myShips.at(3, 0), -2147483648);
+    EXPECT_EQ(State().myShips.at(3, 1), 0); // no space after it
+    EXPECT_EQ(ShipCells(State().myShips), 13);
 
     Save(Scratch("again.btl"));
     EXPECT_EQ(ReadBytes(Scratch("again.btl")), window->FleetText());
@@ -141,33 +141,33 @@ TEST_F(FleetFilesTest, ABadNumberStopsTheLoadAfterTheResetWithTheCellsReadSoFar)
         EXPECT_EQ(dialogs.errors[0], QStringLiteral("'%1' is not a valid integer value.")
                                          .arg(QString::fromStdString(c.token)));
         EXPECT_FALSE(window->pnSet->isHidden());
-        EXPECT_EQ(CornerOf(game.myField, 0, 0), WaterColor) << "the fleet is not painted";
+        EXPECT_EQ(CornerOf(State().myField, 0, 0), WaterColor) << "the fleet is not painted";
     }
     // The last file stored nothing; the first would have stored 1 and 2 of its row.
     WriteBytes(Scratch("bad.btl"), cases[0].text);
     Load(Scratch("bad.btl"));
-    EXPECT_EQ(game.myShips.at(0, 0), 1);
-    EXPECT_EQ(game.myShips.at(0, 1), 2);
-    EXPECT_EQ(ShipCells(game.myShips), 2);
-    EXPECT_FALSE(game.needPlacement);
-    EXPECT_EQ(ShipCells(game.cShips), 20);
+    EXPECT_EQ(State().myShips.at(0, 0), 1);
+    EXPECT_EQ(State().myShips.at(0, 1), 2);
+    EXPECT_EQ(ShipCells(State().myShips), 2);
+    EXPECT_FALSE(State().needPlacement);
+    EXPECT_EQ(ShipCells(State().cShips), 20);
 }
 
 TEST_F(FleetFilesTest, AFileThatCannotBeOpenedChangesNothingButTheFlag) {
     StartBattle();
-    const TBoard mine = game.myShips;
-    const TBoard computer = game.cShips;
-    const TFieldPicture picture = game.myField;
+    const TBoard mine = State().myShips;
+    const TBoard computer = State().cShips;
+    const TFieldPicture picture = State().myField;
     const std::string text = window->FleetText();
     Load(Scratch("missing.btl"));
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0],
               QStringLiteral("Cannot open file \"%1\". %2")
                   .arg(QDir::toNativeSeparators(Scratch("missing.btl")), missingFile));
-    EXPECT_FALSE(game.needPlacement);
-    EXPECT_EQ(game.myShips, mine);
-    EXPECT_EQ(game.cShips, computer);
-    EXPECT_EQ(game.myField, picture);
+    EXPECT_FALSE(State().needPlacement);
+    EXPECT_EQ(State().myShips, mine);
+    EXPECT_EQ(State().cShips, computer);
+    EXPECT_EQ(State().myField, picture);
     EXPECT_EQ(window->FleetText(), text);
     EXPECT_TRUE(window->pnSet->isHidden());
     EXPECT_TRUE(window->cField->isEnabled());
@@ -175,13 +175,13 @@ TEST_F(FleetFilesTest, AFileThatCannotBeOpenedChangesNothingButTheFlag) {
 
 TEST_F(FleetFilesTest, AFileThatCannotBeCreatedChangesNothing) {
     StartBattle();
-    const TBoard mine = game.myShips;
+    const TBoard mine = State().myShips;
     Save(Scratch("no/such/folder/a.btl"));
     ASSERT_EQ(dialogs.errors.size(), 1u);
     EXPECT_EQ(dialogs.errors[0],
               QStringLiteral("Cannot create file \"%1\". %2")
                   .arg(QDir::toNativeSeparators(Scratch("no/such/folder/a.btl")), missingFolder));
-    EXPECT_EQ(game.myShips, mine);
+    EXPECT_EQ(State().myShips, mine);
     EXPECT_TRUE(window->cField->isEnabled());
 }
 
@@ -189,11 +189,11 @@ TEST_F(FleetFilesTest, ACancelledLoadRepaintsTheFleetAndSkipsTheNextPlacement) {
     StartBattle(false); // the computer's opening shots mark the player's field
     window->N3->trigger();
     EXPECT_TRUE(dialogs.errors.empty());
-    EXPECT_FALSE(game.needPlacement);
+    EXPECT_FALSE(State().needPlacement);
     for (int r = 0; r < FieldSize; ++r)
         for (int c = 0; c < FieldSize; ++c)
-            if (game.myShips.at(r, c) != 0) {
-                EXPECT_EQ(CornerOf(game.myField, r, c), ShipColor) << r << "," << c;
+            if (State().myShips.at(r, c) != 0) {
+                EXPECT_EQ(CornerOf(State().myField, r, c), ShipColor) << r << "," << c;
             }
     EXPECT_TRUE(window->pnSet->isHidden());
     EXPECT_TRUE(window->cField->isEnabled());
@@ -202,7 +202,7 @@ TEST_F(FleetFilesTest, ACancelledLoadRepaintsTheFleetAndSkipsTheNextPlacement) {
     window->N2->trigger();
     window->N3->trigger();
     ConfirmSettings();
-    EXPECT_EQ(ShipCells(game.myShips), 0);
+    EXPECT_EQ(ShipCells(State().myShips), 0);
     EXPECT_TRUE(window->Panel3->isHidden());
     EXPECT_TRUE(window->cField->isEnabled());
 
@@ -211,7 +211,7 @@ TEST_F(FleetFilesTest, ACancelledLoadRepaintsTheFleetAndSkipsTheNextPlacement) {
     ASSERT_TRUE(window->rbV->isChecked());
     PressMyField(3, 3);
     for (int r = 0; r < 4; ++r)
-        EXPECT_EQ(game.myShips.at(r, 0), 4) << r;
+        EXPECT_EQ(State().myShips.at(r, 0), 4) << r;
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(FocusFrameTest, TheReviewReadsTheOwnFieldAndTakesNoPress) {
     Click(w.bbOK);
     ASSERT_TRUE(Review()->isVisible());
 
-    const TCell ship = CellsHolding(game.myShips, 4).front();
+    const TCell ship = CellsHolding(State().myShips, 4).front();
     TabTo(w, Review());
     MoveTo(w, *Review(), ship.row, ship.col);
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(Review());
@@ -125,12 +125,12 @@ TEST_F(FocusFrameTest, TheReviewReadsTheOwnFieldAndTakesNoPress) {
               CellName(ship.row, ship.col) + QStringLiteral(", корабль"));
 
     // Space and the mouse on it change nothing: the field below refuses presses as before.
-    const Game before = game;
+    const Game before = State();
     Key(w, Qt::Key_Space);
     PressMyField(CellCentreX(9), CellCentreY(9));
-    EXPECT_TRUE(game.myShips == before.myShips);
-    EXPECT_TRUE(game.myField == before.myField);
-    EXPECT_EQ(game.placedCount, before.placedCount);
+    EXPECT_TRUE(State().myShips == before.myShips);
+    EXPECT_TRUE(State().myField == before.myField);
+    EXPECT_EQ(State().placedCount, before.placedCount);
     EXPECT_EQ(w.LastAnnouncement(), QStringLiteral("Бой начался. Ваш ход"));
 }
 
@@ -152,7 +152,7 @@ TEST_F(FocusFrameTest, AFleetPlacedByHandLeavesTheReviewHidden) {
         Click(ship.size);
         PressMyField(CellCentreX(ship.col), CellCentreY(ship.row));
     }
-    ASSERT_EQ(game.placedCount, 10);
+    ASSERT_EQ(State().placedCount, 10);
     Click(w.bbOK);
     ASSERT_TRUE(w.cField->isEnabled());
     ASSERT_TRUE(w.myField->isEnabled());

@@ -26,9 +26,9 @@ class KeyboardGameTest : public WindowTest {
 protected:
     void SetUp() override {
         WindowTest::SetUp();
-        // The mouse plays on a second window, activated after the first: the game it set up
-        // is the one both windows play.
-        mouse = std::make_unique<TfmBattle>(mouseDialogs);
+        // The mouse plays on a second window whose random source counts from the same seed:
+        // the same actions on both play the same game.
+        mouse = std::make_unique<TfmBattle>(mouseDialogs, CountingClock(2024));
         mouse->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(mouse.get()));
         Activate(*mouse);
@@ -43,23 +43,22 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&which));
     }
 
-    // Runs the keyboard action on the first window and the mouse action on the second from the
-    // same game state, and compares what they leave.
+    // Runs the keyboard action on the first window and the mouse action on the second, whose
+    // games stand the same, and compares what they leave.
     void Both(const std::string& what, const std::function<void()>& byKeys,
               const std::function<void()>& byMouse) {
         SCOPED_TRACE(what);
-        const Game saved = game;
         Activate(*window);
         byKeys();
-        const Game afterKeys = game;
-        game = saved;
+        const Game& afterKeys = State();
         Activate(*mouse);
         byMouse();
-        EXPECT_TRUE(game.myField == afterKeys.myField);
-        EXPECT_TRUE(game.cField == afterKeys.cField);
-        EXPECT_EQ(game.myHits, afterKeys.myHits);
-        EXPECT_EQ(game.cHits, afterKeys.cHits);
-        EXPECT_EQ(game.placedCount, afterKeys.placedCount);
+        const Game& afterMouse = mouse->Match().State();
+        EXPECT_TRUE(afterMouse.myField == afterKeys.myField);
+        EXPECT_TRUE(afterMouse.cField == afterKeys.cField);
+        EXPECT_EQ(afterMouse.myHits, afterKeys.myHits);
+        EXPECT_EQ(afterMouse.cHits, afterKeys.cHits);
+        EXPECT_EQ(afterMouse.placedCount, afterKeys.placedCount);
         EXPECT_EQ(dialogs.messages, mouseDialogs.messages);
         EXPECT_EQ(dialogs.errors, mouseDialogs.errors);
     }
@@ -116,13 +115,13 @@ TEST_F(KeyboardGameTest, AWholeGameByKeysPaintsWhatTheMousePaints) {
         [&] {
             MousePlace({4, true, 0, 8});
         });
-    EXPECT_EQ(game.placedCount, 0);
+    EXPECT_EQ(State().placedCount, 0);
     for (const Ship& ship : HandFleet)
         Both(
             "ship of " + std::to_string(ship.size) + " at " + std::to_string(ship.row) + "," +
                 std::to_string(ship.col),
             [&] { KeysPlace(ship); }, [&] { MousePlace(ship); });
-    ASSERT_EQ(game.placedCount, 10);
+    ASSERT_EQ(State().placedCount, 10);
     ASSERT_TRUE(window->bbOK->isEnabled());
     ASSERT_EQ(window->bbOK->isEnabled(), mouse->bbOK->isEnabled());
 
@@ -136,7 +135,7 @@ TEST_F(KeyboardGameTest, AWholeGameByKeysPaintsWhatTheMousePaints) {
     std::vector<std::pair<int, int>> ships;
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c)
-            (game.cShips.at(r, c) != 0 ? ships : water).emplace_back(r, c);
+            (State().cShips.at(r, c) != 0 ? ships : water).emplace_back(r, c);
     const std::pair<int, int> misses[] = {water.front(), water[water.size() / 2], water.back()};
     for (const auto& [r, c] : misses)
         Both(
@@ -146,18 +145,18 @@ TEST_F(KeyboardGameTest, AWholeGameByKeysPaintsWhatTheMousePaints) {
         Both(
             "hit at " + std::to_string(r) + "," + std::to_string(c),
             [&, r = r, c = c] { KeysShoot(r, c); }, [&, r = r, c = c] { MouseShoot(r, c); });
-    ASSERT_EQ(game.myHits, 20);
+    ASSERT_EQ(State().myHits, 20);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0], QStringLiteral("Победитель - Катя"));
     EXPECT_TRUE(window->cField->isHidden());
 
     // The fields are gone: Space and the arrows reach nothing.
     Activate(*window);
-    const Game over = game;
+    const Game over = State();
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Left, Qt::Key_Space})
         Key(*window, key);
-    EXPECT_TRUE(game.myField == over.myField);
-    EXPECT_TRUE(game.cField == over.cField);
+    EXPECT_TRUE(State().myField == over.myField);
+    EXPECT_TRUE(State().cField == over.cField);
     EXPECT_EQ(dialogs.messages.size(), 1u);
 }
 

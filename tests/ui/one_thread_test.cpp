@@ -36,7 +36,7 @@ TEST_F(OneThreadTest, AWholeBattleStartsNoThreadOfItsOwn) {
     StartBattle(false);
     for (int cell = 0; cell < FieldSize * FieldSize; ++cell)
         ShootAt(cell / FieldSize, cell % FieldSize);
-    EXPECT_TRUE(game.myHits == FleetShipCells || game.cHits == FleetShipCells);
+    EXPECT_TRUE(State().myHits == FleetShipCells || State().cHits == FleetShipCells);
     QStringList names = ThreadNames();
     names.removeAll(QStringLiteral("Thread (pooled)"));
     EXPECT_EQ(names.size(), 1) << names.join(u',').toStdString();

@@ -40,26 +40,27 @@ TEST_F(PlacementTest, FourDeckShipAtTheCornerPaintsItsCellsSparingTheGrid) {
     Choose(4, true);
     PressMyField(0, 0);
     for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(game.myShips.at(0, c), 4);
-    EXPECT_EQ(game.myShips.at(0, 4), 0);
+        EXPECT_EQ(State().myShips.at(0, c), 4);
+    EXPECT_EQ(State().myShips.at(0, 4), 0);
     for (int x = 1; x <= 83; ++x) {
         const bool grid = x == 21 || x == 42 || x == 63;
         for (int y = 1; y <= 20; ++y)
-            ASSERT_EQ(PixelAt(game.myField, x, y), grid ? GridColor : ShipColor) << x << "," << y;
+            ASSERT_EQ(PixelAt(State().myField, x, y), grid ? GridColor : ShipColor)
+                << x << "," << y;
     }
-    EXPECT_EQ(PixelAt(game.myField, 84, 10), GridColor);
-    EXPECT_EQ(PixelAt(game.myField, 90, 10), WaterColor);
-    EXPECT_EQ(game.toPlace[3], 0);
-    EXPECT_EQ(game.placedCount, 1);
+    EXPECT_EQ(PixelAt(State().myField, 84, 10), GridColor);
+    EXPECT_EQ(PixelAt(State().myField, 90, 10), WaterColor);
+    EXPECT_EQ(State().toPlace[3], 0);
+    EXPECT_EQ(State().placedCount, 1);
     EXPECT_FALSE(window->rb4->isEnabled());
     EXPECT_TRUE(window->rb4->isChecked());
 
     // Every further press with the four-deck size still checked is refused.
-    const TFieldPicture before = game.myField;
+    const TFieldPicture before = State().myField;
     PressCell(5, 5);
     PressMyField(0, 0);
-    EXPECT_EQ(game.placedCount, 1);
-    EXPECT_EQ(game.myField, before);
+    EXPECT_EQ(State().placedCount, 1);
+    EXPECT_EQ(State().myField, before);
 }
 
 TEST_F(PlacementTest, PressesThatBreakARuleChangeNothing) {
@@ -82,31 +83,31 @@ TEST_F(PlacementTest, PressesThatBreakARuleChangeNothing) {
     for (const Case& c : cases) {
         Click(window->bbRe);
         Choose(c.size, c.horizontal);
-        const TBoard board = game.myShips;
-        const TFieldPicture picture = game.myField;
+        const TBoard board = State().myShips;
+        const TFieldPicture picture = State().myField;
         PressMyField(c.x, c.y);
-        EXPECT_EQ(game.placedCount, c.placed ? 1 : 0) << c.what;
-        EXPECT_EQ(game.myShips == board, !c.placed) << c.what;
-        EXPECT_EQ(game.myField == picture, !c.placed) << c.what;
+        EXPECT_EQ(State().placedCount, c.placed ? 1 : 0) << c.what;
+        EXPECT_EQ(State().myShips == board, !c.placed) << c.what;
+        EXPECT_EQ(State().myField == picture, !c.placed) << c.what;
     }
     // The ship that reached row 9 leaves the frame line at y = 209.
     Click(window->bbRe);
     Choose(4, false);
     PressMyField(0, 126);
-    EXPECT_EQ(game.myShips.at(9, 0), 4);
-    EXPECT_EQ(PixelAt(game.myField, 10, 209), GridColor);
-    EXPECT_EQ(PixelAt(game.myField, 10, 208), ShipColor);
+    EXPECT_EQ(State().myShips.at(9, 0), 4);
+    EXPECT_EQ(PixelAt(State().myField, 10, 209), GridColor);
+    EXPECT_EQ(PixelAt(State().myField, 10, 208), ShipColor);
 }
 
 TEST_F(PlacementTest, ShipsMayNotTouchEvenAtACornerAndAnyButtonPlaces) {
     Choose(1, true);
     PressCell(4, 4, Qt::RightButton);
-    EXPECT_EQ(game.myShips.at(4, 4), 1);
+    EXPECT_EQ(State().myShips.at(4, 4), 1);
     PressCell(5, 5, Qt::MiddleButton); // corner contact
-    EXPECT_EQ(game.myShips.at(5, 5), 0);
+    EXPECT_EQ(State().myShips.at(5, 5), 0);
     PressCell(6, 6);
-    EXPECT_EQ(game.myShips.at(6, 6), 1);
-    EXPECT_EQ(game.placedCount, 2);
+    EXPECT_EQ(State().myShips.at(6, 6), 1);
+    EXPECT_EQ(State().placedCount, 2);
 }
 
 TEST_F(PlacementTest, TheTenthShipEnablesPlayAndEnterStartsTheBattle) {
@@ -116,12 +117,12 @@ TEST_F(PlacementTest, TheTenthShipEnablesPlayAndEnterStartsTheBattle) {
     const Ship fleet[] = {{4, 0, 0}, {3, 2, 0}, {3, 2, 4}, {2, 4, 0}, {2, 4, 3},
                           {2, 4, 6}, {1, 6, 0}, {1, 6, 2}, {1, 6, 4}, {1, 6, 6}};
     for (const Ship& ship : fleet) {
-        EXPECT_FALSE(window->bbOK->isEnabled()) << game.placedCount;
+        EXPECT_FALSE(window->bbOK->isEnabled()) << State().placedCount;
         Choose(ship.size, true);
         PressCell(ship.row, ship.col);
     }
-    EXPECT_EQ(game.placedCount, 10);
-    EXPECT_EQ(ShipCells(game.myShips), 20);
+    EXPECT_EQ(State().placedCount, 10);
+    EXPECT_EQ(ShipCells(State().myShips), 20);
     EXPECT_TRUE(window->bbOK->isEnabled());
     for (int size = 1; size <= 4; ++size)
         EXPECT_FALSE(SizeButton(size)->isEnabled()) << size;
@@ -141,12 +142,12 @@ TEST_F(PlacementTest, AutomaticPlacementReplacesHandPlacedShips) {
     Choose(1, true);
     PressCell(9, 9);
     PressCell(9, 7);
-    ASSERT_EQ(game.placedCount, 3);
+    ASSERT_EQ(State().placedCount, 3);
 
     Click(window->Auto);
-    EXPECT_EQ(ShipCells(game.myShips), 20);
-    EXPECT_EQ(game.placedCount, 0);
-    EXPECT_EQ(game.toPlace, FleetCounts);
+    EXPECT_EQ(ShipCells(State().myShips), 20);
+    EXPECT_EQ(State().placedCount, 0);
+    EXPECT_EQ(State().toPlace, FleetCounts);
     EXPECT_FALSE(window->myField->isEnabled());
     EXPECT_FALSE(window->Auto->isEnabled());
     EXPECT_TRUE(window->bbOK->isEnabled());
@@ -154,26 +155,26 @@ TEST_F(PlacementTest, AutomaticPlacementReplacesHandPlacedShips) {
     EXPECT_TRUE(window->rb1->isEnabled());
     for (int r = 0; r < FieldSize; ++r)
         for (int c = 0; c < FieldSize; ++c)
-            EXPECT_EQ(CornerOf(game.myField, r, c),
-                      game.myShips.at(r, c) != 0 ? ShipColor : WaterColor);
+            EXPECT_EQ(CornerOf(State().myField, r, c),
+                      State().myShips.at(r, c) != 0 ? ShipColor : WaterColor);
 }
 
 TEST_F(PlacementTest, RestartAfterAutomaticPlacementOpensTheFieldAgain) {
     Click(window->rbG);
     Click(window->rb2);
     Click(window->Auto);
-    const TBoard computer = game.cShips;
+    const TBoard computer = State().cShips;
     Click(window->bbRe);
-    EXPECT_EQ(ShipCells(game.myShips), 0);
-    EXPECT_EQ(game.cShips, computer);
+    EXPECT_EQ(ShipCells(State().myShips), 0);
+    EXPECT_EQ(State().cShips, computer);
     EXPECT_TRUE(window->myField->isEnabled());
     EXPECT_TRUE(window->Auto->isEnabled());
     EXPECT_FALSE(window->bbOK->isEnabled());
     EXPECT_TRUE(window->rb4->isChecked());
     EXPECT_TRUE(window->rbG->isChecked());
-    EXPECT_EQ(CornerOf(game.myField, 0, 0), WaterColor);
+    EXPECT_EQ(CornerOf(State().myField, 0, 0), WaterColor);
     PressCell(0, 0);
-    EXPECT_EQ(game.myShips.at(0, 3), 4);
+    EXPECT_EQ(State().myShips.at(0, 3), 4);
 }
 
 TEST_F(PlacementTest, APressOutsideWhileTheFieldHoldsTheMouseIsIgnored) {
@@ -186,8 +187,8 @@ TEST_F(PlacementTest, APressOutsideWhileTheFieldHoldsTheMouseIsIgnored) {
     Release(window->myField, {230, 30}, Qt::MiddleButton);
     Release(window->myField, {-40, 250}, Qt::RightButton);
     Release(window->myField, {-40, 250});
-    EXPECT_EQ(game.placedCount, 0);
-    EXPECT_EQ(ShipCells(game.myShips), 0);
+    EXPECT_EQ(State().placedCount, 0);
+    EXPECT_EQ(ShipCells(State().myShips), 0);
     EXPECT_TRUE(dialogs.errors.empty());
 }
 

@@ -101,7 +101,7 @@ constexpr Stage GameOver{.bbOKEnabled = true, .cFieldEnabled = true, .pnMes = tr
 TEST_F(StageTableTest, StartSettingsPlacementBattleAndGameOver) {
     EXPECT_EQ(Current(), Settings);
     ExpectSizeButtonsOpen();
-    EXPECT_TRUE(game.needPlacement);
+    EXPECT_TRUE(State().needPlacement);
     EXPECT_EQ(window->Shape5->BrushColor(), QColor(238, 180, 34));
     EXPECT_EQ(window->Shape6->BrushColor(), QColor(205, 38, 38));
 
@@ -111,21 +111,21 @@ TEST_F(StageTableTest, StartSettingsPlacementBattleAndGameOver) {
     EXPECT_EQ(Current(), Placement);
     ExpectSizeButtonsOpen();
     EXPECT_EQ(window->lbName->text(), QStringLiteral("Мария"));
-    EXPECT_EQ(game.strategy, 2);
-    EXPECT_FALSE(game.playerFirst);
+    EXPECT_EQ(State().strategy, TStrategy::Statistics);
+    EXPECT_FALSE(State().playerFirst);
 
     Click(window->Auto);
     EXPECT_EQ(Current(), AutoPlaced);
     Click(window->bbOK);
     EXPECT_EQ(Current(), Battle);
-    EXPECT_EQ(game.aiMode, amHunt);
+    EXPECT_EQ(State().opponent.aiMode, amHunt);
     EXPECT_TRUE(window->lbMes->text().isEmpty()); // the computer moved first
-    EXPECT_GT(ShipCells(game.cShots), 0);
+    EXPECT_GT(ShipCells(State().cShots), 0);
 
     // Shoot one water cell until the computer has won.
     int row = 0;
     int col = 0;
-    while (game.cShips.at(row, col) != 0)
+    while (State().cShips.at(row, col) != 0)
         ++col;
     for (int shot = 0; shot < 200 && dialogs.messages.empty(); ++shot)
         ShootAt(row, col);
@@ -139,12 +139,12 @@ TEST_F(StageTableTest, NewGameAbandonsTheBattleAndKeepsTheSettings) {
     window->leName->setText(QStringLiteral("Пётр"));
     StartBattle(true);
     EXPECT_EQ(window->lbMes->text(), QStringLiteral("Ваш ход!"));
-    const TBoard oldFleet = game.cShips;
+    const TBoard oldFleet = State().cShips;
     window->N2->trigger();
     EXPECT_EQ(Current(), SettingsAgain);
-    EXPECT_TRUE(game.needPlacement);
-    EXPECT_NE(game.cShips, oldFleet);
-    EXPECT_EQ(ShipCells(game.myShips), 0);
+    EXPECT_TRUE(State().needPlacement);
+    EXPECT_NE(State().cShips, oldFleet);
+    EXPECT_EQ(ShipCells(State().myShips), 0);
     EXPECT_TRUE(window->rbS->isChecked());
     EXPECT_EQ(window->leName->text(), QStringLiteral("Пётр"));
     EXPECT_EQ(window->lbName->text(), QStringLiteral("Пётр"));
@@ -164,11 +164,11 @@ TEST_F(StageTableTest, BattleAfterALoadedFleetSkipsPlacement) {
     window->N3->trigger();
     ASSERT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(Current(), SettingsAgain);
-    EXPECT_FALSE(game.needPlacement);
+    EXPECT_FALSE(State().needPlacement);
     ConfirmSettings(false);
     EXPECT_EQ(Current(), LoadedBattle);
     // The computer's opening shots are already on the player's picture.
-    EXPECT_GT(game.cHits + ShipCells(game.cShots), 0);
+    EXPECT_GT(State().cHits + ShipCells(State().cShots), 0);
 }
 
 } // namespace

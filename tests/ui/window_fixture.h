@@ -29,13 +29,11 @@ namespace aquastrel::testing {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = Game{};
-        game.random.SetClock(CountingClock(2024));
         ASSERT_TRUE(scratch_.isValid());
         oldDir_ = QDir::currentPath();
         QDir::setCurrent(scratch_.path());
         BeforeWindow();
-        window = std::make_unique<TfmBattle>(dialogs);
+        window = std::make_unique<TfmBattle>(dialogs, CountingClock(2024));
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         window->activateWindow();
@@ -49,6 +47,8 @@ protected:
     virtual void BeforeWindow() {}
 
     QString Scratch(const QString& name) const { return scratch_.filePath(name); }
+    // The game of the window's match.
+    const Game& State() const { return window->Match().State(); }
 
     static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     // Mouse events go to the control's window as the platform delivers them, so that the
@@ -95,7 +95,7 @@ private:
 
 // The colour of a picture pixel, failing the test when it lies outside.
 inline TColor PixelAt(const TFieldPicture& picture, int x, int y) {
-    const TPixel pixel = GetPixel(picture, x, y);
+    const TPixel pixel = picture.Pixel(x, y);
     EXPECT_TRUE(pixel.has_value()) << x << "," << y;
     return pixel.value_or(TColor{});
 }

@@ -152,12 +152,12 @@ TEST_F(LayoutTest, MenuHoldsItsItemsInOrderAllEnabled) {
 
 TEST_F(LayoutTest, InformationShowsOneMessageAndChangesNothing) {
     ConfirmSettings();
-    const TBoard fleet = game.cShips;
+    const TBoard fleet = State().cShips;
     window->N9->trigger();
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_FALSE(dialogs.messages[0].isEmpty());
     EXPECT_TRUE(dialogs.errors.empty());
-    EXPECT_EQ(game.cShips, fleet);
+    EXPECT_EQ(State().cShips, fleet);
     EXPECT_FALSE(window->Panel3->isHidden());
     EXPECT_TRUE(window->pnSet->isHidden());
 }
@@ -191,14 +191,14 @@ TEST_F(LayoutTest, EnterConfirmsSettingsThenStartsTheBattleUnlessAButtonHasFocus
 TEST_F(LayoutTest, AltZeRestartsThePlacement) {
     ConfirmSettings();
     Click(window->Auto);
-    ASSERT_EQ(ShipCells(game.myShips), 20);
+    ASSERT_EQ(ShipCells(State().myShips), 20);
     // Cyrillic capital Ze, as a Russian keyboard reports it.
     QTest::sendKeyEvent(QTest::Click, window.get(), Qt::Key(0x0417), QStringLiteral("з"),
                         Qt::AltModifier);
     // A mnemonic presses its button with a short animation.
-    for (int i = 0; i < 50 && ShipCells(game.myShips) != 0; ++i)
+    for (int i = 0; i < 50 && ShipCells(State().myShips) != 0; ++i)
         QTest::qWait(20);
-    EXPECT_EQ(ShipCells(game.myShips), 0);
+    EXPECT_EQ(ShipCells(State().myShips), 0);
     EXPECT_TRUE(window->Auto->isEnabled());
     EXPECT_TRUE(window->myField->isEnabled());
 }
@@ -207,7 +207,8 @@ TEST_F(LayoutTest, ImageControlsShowThePicturesUnscaled) {
     ConfirmSettings();
     Click(window->Auto);
     for (TImage* control : {window->myField, window->cField}) {
-        const TFieldPicture& picture = control == window->myField ? game.myField : game.cField;
+        const TFieldPicture& picture =
+            control == window->myField ? State().myField : State().cField;
         const QImage shown = control->grab().toImage();
         ASSERT_EQ(shown.size(), QSize(picture.Width(), picture.Height()));
         for (int y = 0; y < picture.Height(); y += 3)

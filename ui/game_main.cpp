@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/game_main.h"
+
+#include "ui/battle_window.h"
+#include "ui/desktop.h"
+#include "ui/dialogs.h"
+#include "ui/icons.h"
+#include "ui/looks.h"
+
+#include <QApplication>
+
+#include <memory>
+#include <utility>
+
+namespace aquastrel {
+
+int RunGame(int argc, char* argv[], RandomSource::Clock clock) {
+    const std::unique_ptr<QApplication> app = StartApplication(argc, argv);
+    SetUpDesktop();
+    QApplication::setApplicationName(ProgramTitle);
+    QApplication::setApplicationDisplayName(ProgramTitle);
+    QApplication::setWindowIcon(SailingShipIcon());
+    QApplication::setDesktopFileName(QStringLiteral(AQUASTREL_APP_ID)); // the menu entry's name
+    KeepDefaultFontProportional();
+    QtDialogs dialogs;
+    TfmBattle window(dialogs, std::move(clock));
+    dialogs.SetOwner(&window);
+    window.show();
+    // Ask for activation at once, as a desktop does for a newly started program; under a bare X
+    // server without a window manager nothing else would activate the window.
+    window.activateWindow();
+    return QApplication::exec();
+}
+
+} // namespace aquastrel
