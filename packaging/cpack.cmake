@@ -21,8 +21,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # (the caption test measures every caption with these fonts alone).
 set(AQUASTREL_FONT_PACKAGES fonts-liberation2)
 list(JOIN AQUASTREL_FONT_PACKAGES ", " font_depends)
-# The toolkit's own Russian texts (file dialogs, context menus) come from its translations.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, ${font_depends}")
+# The toolkit's own Russian texts (file dialogs, context menus) come from its translations. The
+# Wayland plugin is a dependency too, so that a Wayland desktop always gets the game on Wayland
+# with its own title bar, never X11 through Xwayland only because the plugin happens to be
+# missing.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, qt6-wayland, qt6-translations-l10n, ${font_depends}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

@@ -17,6 +17,8 @@ set -euo pipefail
 game_packages=(
     cmake ninja-build g++ pkg-config libboost-dev
     qt6-base-dev qt6-qpa-plugins libgl-dev fonts-dejavu-core
+    # the Wayland plugin, which the package depends on: the same platform the package gives
+    qt6-wayland
     # the icon renderer, so that the game can be installed with "cmake --install"
     qt6-svg-dev
     # the faces the window was laid out for, as its package depends on them
@@ -41,7 +43,7 @@ test_packages=(
     # the Russian session builds its locale from these sources (localedef)
     locales
     # the window under X11 (its Motif hints read with xprop) and under Wayland (Weston, headless)
-    x11-utils weston qt6-wayland
+    x11-utils weston
     # the window under GNOME's compositor, headless, its keys through its remote desktop service
     # (40 MB to fetch, 39 packages, about 200 MB installed; the test skips without it), and
     # KDE's on its virtual backend (39 MB, 140 packages with KDE Frameworks on Qt 5, 178 MB)
