@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/spoken_messages.h"
+#include "ui/screen_reader/spoken_messages.h"
 
-#include "ui/accessible_leaf.h"
-#include "ui/field_accessible.h"
-#include "ui/uia_notification.h"
+#include "ui/screen_reader/accessible_leaf.h"
+#include "ui/screen_reader/field_accessible.h"
+#include "ui/screen_reader/uia_notification.h"
 
 #include <QAccessible>
 #include <QWidget>

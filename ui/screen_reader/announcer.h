@@ -7,7 +7,7 @@
 #pragma once
 
 #include "flow/outcomes.h"
-#include "ui/field_accessible.h"
+#include "ui/screen_reader/field_accessible.h"
 
 #include <QString>
 

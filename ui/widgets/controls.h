@@ -11,7 +11,7 @@
 #pragma once
 
 #include "model/field_picture.h"
-#include "ui/field_cells.h"
+#include "ui/screen_reader/field_cells.h"
 
 #include <QColor>
 #include <QWidget>
