@@ -195,7 +195,7 @@ TEST_F(StorageTest, AMomentsHolderThatSharesNothingIsWaitedForByReadsOnly) {
     WriteBytes(StatsFileName, std::string(800, '\0'));
     const std::vector<std::pair<std::string, std::function<std::string()>>> reads = {
         {"game.btl", [] { return MessageOf([] { ReadFleetFile("game.btl"); }); }},
-        {StatsFileName, [] { return MessageOf(ReadStatsFile); }}};
+        {StatsFileName, [this] { return MessageOf([this] { ReadStatsFile(game); }); }}};
     for (const auto& [name, read] : reads) {
         SCOPED_TRACE(name);
         CountedPauses pauses;
