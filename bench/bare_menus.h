@@ -3,7 +3,7 @@
 // window font, so that a bare window measures what the game's own menu costs.
 #pragma once
 
-#include "ui/looks.h"
+#include "ui/widgets/looks.h"
 
 #include <QMainWindow>
 #include <QMenu>

@@ -26,7 +26,7 @@ AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | last_line_shown)
 export AQUASTREL_WINDOWS_QT
 cmake --preset release >/dev/null
 cmake --build --preset release --target render_icons
-export AQUASTREL_ICON_RENDERER=$root/build/release/ui/render_icons
+export AQUASTREL_ICON_RENDERER=$root/build/release/tools/render_icons
 build=build/mingw-release
 qt_stamp=$build/windows-qt
 fresh=()

@@ -27,7 +27,7 @@ AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | last_line_shown)
 export AQUASTREL_WINDOWS_QT
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target render_icons seeded_game
-export AQUASTREL_ICON_RENDERER=$root/build/dev/ui/render_icons
+export AQUASTREL_ICON_RENDERER=$root/build/dev/tools/render_icons
 export AQUASTREL_LINUX_GAME=$root/build/dev/tests/seeded_game
 
 wine_run=("$root/cmake/run-under-wine.sh" "$root/build/mingw-ui/wine-prefix")

@@ -11,10 +11,10 @@
 #include "autoplay/counting_clock.h"
 #include "bench/bare_menus.h"
 #include "model/game.h"
-#include "ui/battle_window.h"
-#include "ui/controls.h"
-#include "ui/dialogs.h"
-#include "ui/looks.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/looks.h"
+#include "ui/window/battle_window.h"
+#include "ui/window/dialogs.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 // game's two-menu bar in the game's window font, and nothing else, shown and activated the way
 // the game's main does it.
 #include "bench/bare_menus.h"
-#include "ui/battle_window.h"
+#include "ui/window/battle_window.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -7,7 +7,7 @@
 // each paint event, which makes it run after the whole frame (every child widget) has been
 // painted and flushed; a round trip to the window system then makes sure the frame has reached
 // it. Teardown is skipped: it is not start-up.
-#include "ui/controls.h"
+#include "ui/widgets/controls.h"
 
 #include <QApplication>
 #include <QCoreApplication>

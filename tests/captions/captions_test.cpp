@@ -3,7 +3,7 @@
 // control gives it, and the faces of the menus and the message boxes, with whatever fonts the
 // font configuration offers: run.sh offers only those of the packages the game depends on.
 #include "tests/ui/window_fixture.h"
-#include "ui/looks.h"
+#include "ui/widgets/looks.h"
 
 #include <QApplication>
 #include <QFontInfo>

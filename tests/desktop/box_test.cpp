@@ -4,7 +4,7 @@
 // wide enough to show the whole title; on X11, where the program places it, centred over the
 // window after the window was moved away from the screen's middle.
 #include "tests/ui/window_fixture.h"
-#include "ui/title_bar.h"
+#include "ui/widgets/title_bar.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -8,7 +8,7 @@
 // on the session bus; and KDE's KWin on its virtual backend, whose window actions are invoked as
 // its global shortcuts.
 #include "tests/ui/window_fixture.h"
-#include "ui/title_bar.h"
+#include "ui/widgets/title_bar.h"
 
 #include <QApplication>
 #include <QDBusConnection>

@@ -3,7 +3,7 @@
 // under LANG=C and LANG=ru_RU.UTF-8): the file dialog the game opens and the name field's
 // context menu; the game's own captions stay as they are.
 #include "tests/ui/window_fixture.h"
-#include "ui/desktop.h"
+#include "ui/window/desktop.h"
 
 #include <QAbstractButton>
 #include <QApplication>

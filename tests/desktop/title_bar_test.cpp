@@ -3,7 +3,7 @@
 // platform name, Alt+Space opens its menu (not a focused check box), assistive technology reads
 // it under the window's title, it is drawn active or not as the window is, and a press on close
 // that slides off closes nothing.
-#include "ui/title_bar.h"
+#include "ui/widgets/title_bar.h"
 
 #include <QAccessible>
 #include <QApplication>

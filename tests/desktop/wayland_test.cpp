@@ -3,7 +3,7 @@
 // minimise and close but no maximise, neither of its buttons ends the program, and a game is
 // set up, placed and played without the window ever being activated.
 #include "tests/ui/window_fixture.h"
-#include "ui/title_bar.h"
+#include "ui/widgets/title_bar.h"
 
 #include <QApplication>
 #include <QTimer>

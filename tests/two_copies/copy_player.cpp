@@ -6,8 +6,8 @@
 //   copy_player FOLDER SEED GAMES
 #include "autoplay/counting_clock.h"
 #include "tests/ui/scripted_dialogs.h"
-#include "ui/battle_window.h"
-#include "ui/field_cells.h"
+#include "ui/screen_reader/field_cells.h"
+#include "ui/window/battle_window.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,8 +6,8 @@
 #include "tests/ui/heard.h"
 #include "tests/ui/keyboard_testing.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/announcer.h"
-#include "ui/field_accessible.h"
+#include "ui/screen_reader/announcer.h"
+#include "ui/screen_reader/field_accessible.h"
 
 #include <QAccessible>
 #include <QFile>

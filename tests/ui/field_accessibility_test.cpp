@@ -5,7 +5,7 @@
 #include "tests/ui/heard.h"
 #include "tests/ui/keyboard_testing.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/field_accessible.h"
+#include "ui/screen_reader/field_accessible.h"
 
 #include <QAccessible>
 #include <QMenuBar>

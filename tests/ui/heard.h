@@ -2,7 +2,7 @@
 // What the window says to a screen reader, as its notification is shown: the text of its label.
 #pragma once
 
-#include "ui/field_accessible.h"
+#include "ui/screen_reader/field_accessible.h"
 
 #include <QAccessible>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 // Keys as a person types them: sent to the window, which hands them to its focus widget.
 #pragma once
 
-#include "ui/battle_window.h"
-#include "ui/controls.h"
+#include "ui/widgets/controls.h"
+#include "ui/window/battle_window.h"
 
 #include <QApplication>
 #include <QRadioButton>

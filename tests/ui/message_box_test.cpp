@@ -2,7 +2,7 @@
 // The real message boxes on the offscreen screen: a box with a long path wraps it and stays
 // within the screen, its "OK" button visible; what it shows, what a screen reader reads and what
 // Ctrl+C copies is the text unchanged.
-#include "ui/dialogs.h"
+#include "ui/window/dialogs.h"
 
 #include <QAccessible>
 #include <QApplication>

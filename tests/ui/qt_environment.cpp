@@ -2,7 +2,7 @@
 // One application object for a whole test program (the window's, the captions' and the desktop
 // tests), made as the game's main makes it (at a scale at which the window fits), on the platform
 // the suite chose: offscreen unless one is given.
-#include "ui/desktop.h"
+#include "ui/window/desktop.h"
 
 #include <QApplication>
 

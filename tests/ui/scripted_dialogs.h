@@ -3,7 +3,7 @@
 // a cancel) and boxes are recorded instead of shown.
 #pragma once
 
-#include "ui/dialogs.h"
+#include "ui/window/dialogs.h"
 
 #include <deque>
 #include <functional>

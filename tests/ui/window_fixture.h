@@ -8,7 +8,7 @@
 #include "model/game.h"
 #include "tests/model/board_testing.h"
 #include "tests/ui/scripted_dialogs.h"
-#include "ui/battle_window.h"
+#include "ui/window/battle_window.h"
 
 #include <QCheckBox>
 #include <QDir>

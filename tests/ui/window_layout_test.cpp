@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window as created: places, sizes, captions, fonts, menu, keys and the shown pictures.
 #include "tests/ui/window_fixture.h"
-#include "ui/looks.h"
+#include "ui/widgets/looks.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Building the window: every control at its place, with its caption, font and initial state.
-#include "ui/battle_window.h"
-#include "ui/field_accessible.h"
-#include "ui/field_review.h"
-#include "ui/icons.h"
-#include "ui/looks.h"
-#include "ui/name_validator.h"
-#include "ui/radio_choice.h"
-#include "ui/state_watch.h"
-#include "ui/title_bar.h"
+#include "ui/screen_reader/field_accessible.h"
+#include "ui/screen_reader/field_review.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/looks.h"
+#include "ui/widgets/name_validator.h"
+#include "ui/widgets/radio_choice.h"
+#include "ui/widgets/state_watch.h"
+#include "ui/widgets/title_bar.h"
+#include "ui/window/battle_window.h"
 
 #include <QAction>
 #include <QButtonGroup>

@@ -22,7 +22,7 @@ public:
 
     // Makes the text the message and tells that the notification is showing, once the events
     // waiting now have been handled. Nothing is sent while no one listens
-    // (ui/field_accessible.h).
+    // (ui/screen_reader/field_accessible.h).
     void Say(const QString& text);
     // The last message said, empty before the first.
     const QString& Last() const { return message_; }

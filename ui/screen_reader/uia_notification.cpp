@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/uia_notification.h"
+#include "ui/screen_reader/uia_notification.h"
 
-#include "ui/field_accessible.h"
+#include "ui/screen_reader/field_accessible.h"
 
 #include <QAccessible>
 #include <QString>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/field_review.h"
+#include "ui/screen_reader/field_review.h"
 
-#include "ui/controls.h"
-#include "ui/field_accessible.h"
-#include "ui/state_watch.h"
+#include "ui/screen_reader/field_accessible.h"
+#include "ui/widgets/controls.h"
+#include "ui/widgets/state_watch.h"
 
 namespace aquastrel {
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/announcer.h"
+#include "ui/screen_reader/announcer.h"
 
-#include "ui/controls.h"
-#include "ui/field_cells.h"
-#include "ui/spoken_messages.h"
+#include "ui/screen_reader/field_cells.h"
+#include "ui/screen_reader/spoken_messages.h"
+#include "ui/widgets/controls.h"
 
 #include <QStringList>
 #include <QWidget>

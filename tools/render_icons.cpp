@@ -5,7 +5,7 @@
 // writes OUTPUT_DIR/NxN/apps/ICON_NAME.png for each side N given,
 // OUTPUT_DIR/scalable/apps/ICON_NAME.svg, and OUTPUT_DIR/ICON_NAME.ico, the Windows icon file
 // holding the same pictures of the sides up to 256 (the program's icon in the Windows build).
-#include "ui/icons.h"
+#include "ui/widgets/icons.h"
 
 #include <QBuffer>
 #include <QDir>

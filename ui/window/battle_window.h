@@ -6,9 +6,9 @@
 
 #include "flow/match.h"
 #include "model/random_source.h"
-#include "ui/announcer.h"
-#include "ui/controls.h"
-#include "ui/dialogs.h"
+#include "ui/screen_reader/announcer.h"
+#include "ui/widgets/controls.h"
+#include "ui/window/dialogs.h"
 
 #include <QMainWindow>
 

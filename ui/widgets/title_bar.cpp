@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/title_bar.h"
+#include "ui/widgets/title_bar.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>

@@ -21,7 +21,7 @@ enum class CellMark { OpenWater, Ship, Wounded, Sunk, Miss };
 using FieldMarks = std::array<CellMark, std::size_t{FieldSize} * FieldSize>;
 
 // Where a cell stands among a field's cells counted row by row: in FieldMarks, and among the
-// children of the field's accessible table (ui/field_accessible.h).
+// children of the field's accessible table (ui/screen_reader/field_accessible.h).
 inline constexpr int FieldCellIndex(int row, int col) {
     return row * FieldSize + col;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/field_accessible.h"
+#include "ui/screen_reader/field_accessible.h"
 
-#include "ui/accessible_leaf.h"
-#include "ui/controls.h"
+#include "ui/screen_reader/accessible_leaf.h"
+#include "ui/widgets/controls.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -7,7 +7,7 @@
 #include "model/errors.h"
 #include "model/placement.h"
 #include "storage/fleet_file.h"
-#include "ui/battle_window.h"
+#include "ui/window/battle_window.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/field_cells.h"
+#include "ui/screen_reader/field_cells.h"
 
 namespace aquastrel {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/state_watch.h"
+#include "ui/widgets/state_watch.h"
 
 #include <QEvent>
 #include <QObject>

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/game_main.h"
+#include "ui/window/game_main.h"
 
-#include "ui/battle_window.h"
-#include "ui/desktop.h"
-#include "ui/dialogs.h"
-#include "ui/icons.h"
-#include "ui/looks.h"
+#include "ui/widgets/icons.h"
+#include "ui/widgets/looks.h"
+#include "ui/window/battle_window.h"
+#include "ui/window/desktop.h"
+#include "ui/window/dialogs.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/radio_choice.h"
+#include "ui/widgets/radio_choice.h"
 
 #include <QEvent>
 #include <QKeyEvent>

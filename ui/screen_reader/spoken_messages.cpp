@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/spoken_messages.h"
+#include "ui/screen_reader/spoken_messages.h"
 
-#include "ui/accessible_leaf.h"
-#include "ui/field_accessible.h"
-#include "ui/uia_notification.h"
+#include "ui/screen_reader/accessible_leaf.h"
+#include "ui/screen_reader/field_accessible.h"
+#include "ui/screen_reader/uia_notification.h"
 
 #include <QAccessible>
 #include <QWidget>
@@ -92,8 +92,8 @@ void TSpokenMessages::Say(const QString& text) {
     if (!AccessibilityHeard())
         return;
     // Told once the events already waiting have been handled: a handler that moved the focus
-    // has the new focus cell told after it returns (ui/controls.h), and a screen reader cuts
-    // off what it is saying when the focus moves. The message comes after that.
+    // has the new focus cell told after it returns (ui/widgets/controls.h), and a screen reader
+    // cuts off what it is saying when the focus moves. The message comes after that.
     QMetaObject::invokeMethod(
         &sender_, [this, text] { Tell(text); }, Qt::QueuedConnection);
 }

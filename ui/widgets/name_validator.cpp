@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/name_validator.h"
+#include "ui/widgets/name_validator.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/looks.h"
+#include "ui/widgets/looks.h"
 
 #include "display/cell_geometry.h"
 

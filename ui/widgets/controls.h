@@ -7,11 +7,11 @@
 // cell is framed over the picture only while the keyboard is in use: after the control took the
 // focus by Tab, Shift+Tab or a shortcut, or once a key was pressed on it; a mouse press anywhere
 // in the window takes the frame away. To assistive technology it is a grid of 10 x 10 cells
-// (ui/field_accessible.h).
+// (ui/screen_reader/field_accessible.h).
 #pragma once
 
 #include "model/field_picture.h"
-#include "ui/field_cells.h"
+#include "ui/screen_reader/field_cells.h"
 
 #include <QColor>
 #include <QWidget>

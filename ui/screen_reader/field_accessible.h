@@ -11,7 +11,7 @@
 #pragma once
 
 #include "flow/outcomes.h"
-#include "ui/field_cells.h"
+#include "ui/screen_reader/field_cells.h"
 
 #include <functional>
 #include <vector>

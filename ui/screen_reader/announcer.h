@@ -2,12 +2,12 @@
 // What the window tells a screen reader after a handler, from the outcomes of the game's steps:
 // the ship placed or why it was refused, the player's shot and its result, the computer's shots
 // in order and whose turn it is. Describe turns an outcome into its sentence; the announcer says
-// it through the window's spoken messages (ui/spoken_messages.h). The cells a step painted are
-// told as well.
+// it through the window's spoken messages (ui/screen_reader/spoken_messages.h). The cells a step
+// painted are told as well.
 #pragma once
 
 #include "flow/outcomes.h"
-#include "ui/field_accessible.h"
+#include "ui/screen_reader/field_accessible.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/dialogs.h"
+#include "ui/window/dialogs.h"
 
-#include "ui/looks.h"
-#include "ui/title_bar.h"
+#include "ui/widgets/looks.h"
+#include "ui/widgets/title_bar.h"
 
 #include <QFileDialog>
 #include <QGridLayout>
