@@ -259,9 +259,17 @@ void TToldMarks::TellPainted(const std::vector<TCellBox>& painted) {
     // changed cell would be wasted on Orca, which ignores name changes of cells, and would crowd
     // its queue: past 50 waiting events it drops such events, the notification's with them.
     if (focusChanged) {
-        const int focus = FieldCellIndex(field_->FocusRow(), field_->FocusCol());
-        QAccessibleEvent changed(table->child(focus), QAccessible::NameChanged);
+        QAccessibleInterface* cell =
+            table->child(FieldCellIndex(field_->FocusRow(), field_->FocusCol()));
+        QAccessibleEvent changed(cell, QAccessible::NameChanged);
         SendAccessibleEvent(&changed);
+        // Orca 43 ignores name changes of list items, and the braille line it brings back after
+        // a message would show the old mark; a change of the cell's (empty) text selection has
+        // it draw the focus cell's line anew, silently, before the message flashes over it.
+        if (field_->hasFocus()) {
+            QAccessibleTextSelectionEvent reread(cell, 0, 0);
+            SendAccessibleEvent(&reread);
+        }
     }
     QAccessibleTableModelChangeEvent model(table, QAccessibleTableModelChangeEvent::DataChanged);
     model.setFirstRow(top);

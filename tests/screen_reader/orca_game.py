@@ -45,6 +45,7 @@ class Speech:
         self.said = []  # every utterance in order
         self.languages = []  # the language speech-dispatcher was given for each utterance
         self.mark = 0  # utterances before this one belong to earlier steps
+        self.step_start = 0  # where the utterances of the last key begin
         self.braille = []  # every line shown on the braille display, in order
         self.braille_mark = 0  # lines before this one belong to earlier steps
 
@@ -79,7 +80,7 @@ class Speech:
         """The utterances since the last step began, and a new step begins."""
         self.poll()
         heard = self.said[self.mark:]
-        self.mark = len(self.said)
+        self.mark = self.step_start = len(self.said)
         self.braille_mark = len(self.braille)
         return heard
 
@@ -155,6 +156,21 @@ class Player:
         text = self.press(key, f"a message like {pattern!r}", told)
         self.speech.wait_braille(f"the message {text!r}", text)
         return text
+
+    def braille_after_flash(self, message, cell):
+        """Once the message's flash on the braille display is over (5 s, Orca's default), the line
+        shows the focus cell again as it is now."""
+        speech = self.speech
+        shown = max(i for i, line in enumerate(speech.braille) if message in line)
+        deadline = time.monotonic() + 5 + STEP_LIMIT
+        while len(speech.braille) <= shown + 1:
+            check(time.monotonic() < deadline, f"the braille display kept {message!r}")
+            time.sleep(0.05)
+            speech.poll()
+        after = speech.braille[shown + 1]
+        check(cell in after, f"after the message the braille display showed {after!r}, not {cell!r}")
+        spoken = [u for u in speech.said[speech.step_start:] if CELL.match(u)]
+        check(not spoken, f"the changed cell was spoken as well: {spoken!r}")
 
     def note_after_focus(self, key, pattern, *focus):
         """Presses the key and waits for the message; before it, Orca read the new focus: an
@@ -311,6 +327,8 @@ class Battle:
         if computer and not self.interrupted:
             self.interrupted = True
             self.player.key_cuts_and_repeat_says(said)
+        if not self.known:  # the first shot: the braille line then shows its new mark
+            self.player.braille_after_flash(said, f"{name(row, col)}, {result}")
         check(result in ("мимо", "ранен", "убит"), f"the shot's result was {result!r}")
         self.results.add(result)
         if result == "мимо":
@@ -432,6 +450,7 @@ def play(player, speech):
     # Placement by hand on the player's field, with the refusals and their reasons.
     check(player.note("space", r"^Четырехпалубный") == "Четырехпалубный: А1–А4",
           "the four-deck ship was not told as А1–А4")
+    player.braille_after_flash("Четырехпалубный: А1–А4", "А1, корабль")
     player.note("space", r"^Нельзя: такие корабли кончились$")
     player.tab_to("Двухпалубный")
     player.press("space", '"selected"', lambda u: u.startswith("selected"))
@@ -526,12 +545,14 @@ def play_in_russian(player, speech):
     player.cell("Right", 0, 1, "вода")
     check(player.note("space", r"^Четырехпалубный") == "Четырехпалубный: Б1–Б4",
           "the four-deck ship was not told as Б1–Б4")
+    player.braille_after_flash("Четырехпалубный: Б1–Б4", "Б1, корабль")
     player.tab_to("Автоматическая расстановка")
     player.note_after_focus("space", r"^Корабли расставлены автоматически, можно нажать «Играть»$",
                             "Играть")
     check(player.note_after_focus("Return", r"^Бой начался", "Поле компьютера", "А1, вода")
           == "Бой начался. Ваш ход", "the battle's start was not told")
     shot = player.note("space", r"^А1, (мимо|ранен|убит)")
+    player.braille_after_flash(shot, shot.split(".")[0])
     player.key_cuts_and_repeat_says(shot)
     in_russian(speech)
 
