@@ -130,6 +130,7 @@ TTurnReport PlayerShot(int x, int y) {
         game.cShips.at(row, col) = -size;
         MarkSunkShipsOfEverySize(game.cShips, game.cField);
         record = -size;
+        report.shot.ship = size;
         report.shot.result =
             ComputerShipSunk(report.shot.cell) ? ShotResult::Sunk : ShotResult::Hit;
         report.painted.c.push_back(AroundShipThrough(

@@ -232,13 +232,19 @@ class Player:
 
 
 def summary_counts(summary):
-    """Shots, hits and ships sunk in "4 выстрела, 2 попадания, убиты двухпалубный и
-    однопалубный"."""
+    """Shots, hits and ships sunk in "5 выстрелов, 4 попадания, убиты два однопалубных и
+    двухпалубный"."""
     m = re.fullmatch(r"(\d+) выстрел(?:а|ов)?, (?:попаданий нет|(\d+) попадани(?:е|я|й))"
-                     r"(?:, убиты? ([а-я, ]+))?", summary)
+                     r"(?:, (убиты?) ([а-я, ]+))?", summary)
     check(m, f"the computer's turn was summed up as {summary!r}")
-    sunk = re.split(r", | и ", m.group(3)) if m.group(3) else []
-    return int(m.group(1)), int(m.group(2) or 0), len(sunk)
+    sunk = 0
+    for group in re.split(r", | и ", m.group(4)) if m.group(4) else []:
+        g = re.fullmatch(r"(?:(два|три|четыре) ([а-я]+палубных)|([а-я]+палубный))", group)
+        check(g, f"a ship sunk was told as {group!r} in {summary!r}")
+        sunk += ("два", "три", "четыре").index(g.group(1)) + 2 if g.group(1) else 1
+    if sunk:
+        check(m.group(3) == ("убит" if sunk == 1 else "убиты"), f"{summary!r} does not agree")
+    return int(m.group(1)), int(m.group(2) or 0), sunk
 
 
 class Battle:
@@ -253,6 +259,7 @@ class Battle:
         self.my_hits = 0
         self.computer_hits = 0
         self.interrupted = False  # a key has cut the computer's turn off once
+        self.sunk_named = set()  # the ships the player's kills named
 
     def mark_of(self, cell):
         return self.known.get(cell, "вода")
@@ -319,16 +326,19 @@ class Battle:
         row, col = self.target()
         self.move_to(row, col)
         said = self.player.note("space", rf"^{name(row, col)}, ")
-        m = re.fullmatch(rf"{name(row, col)}, ({MARK})(?:\. Компьютер: ([^.]*))?(\. Ваш ход)?"
-                         rf"(?:\. (.*))?", said)
+        m = re.fullmatch(rf"{name(row, col)}, ({MARK})(?: ([а-я]+палубный))?"
+                         rf"(?:\. Компьютер: ([^.]*))?(\. Ваш ход)?(?:\. (.*))?", said)
         check(m, f"the shot was told as {said!r}")
-        result, summary, turn_back, computer = m.groups()
+        result, ship, summary, turn_back, computer = m.groups()
+        check(bool(ship) == (result == "убит"), f"the ship sunk was told as {said!r}")
         check(bool(summary) == bool(computer), f"the computer's turn was told as {said!r}")
         if computer and not self.interrupted:
             self.interrupted = True
             self.player.key_cuts_and_repeat_says(said)
         if not self.known:  # the first shot: the braille line then shows its new mark
             self.player.braille_after_flash(said, f"{name(row, col)}, {result}")
+        if ship:
+            self.sunk_named.add(ship)
         check(result in ("мимо", "ранен", "убит"), f"the shot's result was {result!r}")
         self.results.add(result)
         if result == "мимо":
@@ -511,6 +521,7 @@ def play(player, speech):
     check(battle.results == {"мимо", "ранен", "убит"},
           f"the player's shots were told only as {battle.results}")
     check(battle.computer_turns >= 1, "no turn of the computer was told")
+    check(len(battle.sunk_named) > 1, f"the player's kills named only {battle.sunk_named}")
 
     # The winner's box is read; once it is closed the focus is on the window, not a field.
     speech.wait("the winner's box", lambda u: "Победитель - " in u)
@@ -552,7 +563,7 @@ def play_in_russian(player, speech):
     check(player.note_after_focus("Return", r"^Бой начался", "Поле компьютера", "А1, вода")
           == "Бой начался. Ваш ход", "the battle's start was not told")
     shot = player.note("space", r"^А1, (мимо|ранен|убит)")
-    player.braille_after_flash(shot, shot.split(".")[0])
+    player.braille_after_flash(shot, re.match(r"А1, \w+", shot).group(0))
     player.key_cuts_and_repeat_says(shot)
     in_russian(speech)
 
