@@ -45,6 +45,14 @@ private:
 // Tells that the field's focus cell has the focus.
 void AnnounceFocusCell(TImage* field);
 
+// A second image control that stands in for the field over it (ui/field_review.h): while it is
+// shown, assistive technology finds the field below without name, cells or place on the screen,
+// and the stand-in so while it is hidden, so that one list bears the name and a screen reader's
+// review of the window reads each cell once; the field's changed cells are told on the stand-in.
+// Call ShownStandInChanged when it is shown or hidden.
+void SetStandIn(TImage* field, TImage* standIn);
+void ShownStandInChanged(TImage* field);
+
 // Where the window's accessibility events go: the toolkit's accessibility, or this sink while
 // one is set (the offscreen platform has no accessibility of its own, so tests listen here).
 // Empty restores it.

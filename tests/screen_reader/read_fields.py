@@ -150,6 +150,12 @@ def main():
 
     before = read_table(theirs)
     assert set(before.values()) == {"вода"}, "the computer's fleet must not show"
+    # The own field, out of the keyboard's reach now, reads through the review over it: one
+    # list of its name still.
+    owns = pyatspi.findAllDescendants(
+        app, lambda a: a.getRole() == pyatspi.ROLE_LIST and a.name == "Ваше поле")
+    assert len(owns) == 1, f"{len(owns)} lists named Ваше поле"
+    mine = owns[0]
     fleet = read_table(mine)
     assert sum(mark == "корабль" for mark in fleet.values()) == 20, fleet
 
