@@ -208,11 +208,29 @@ void TAnnouncer::FieldsRepainted() {
 }
 
 void TAnnouncer::Say(const QString& text) {
+    said_.push_back(text);
+    back_ = said_.size() - 1;
     voice_->Say(text);
 }
 
 const QString& TAnnouncer::LastMessage() const {
-    return voice_->Last();
+    static const QString none;
+    return said_.empty() ? none : said_.back();
+}
+
+void TAnnouncer::SayNewestAgain() {
+    if (said_.empty())
+        return;
+    back_ = said_.size() - 1;
+    voice_->Say(said_[back_]);
+}
+
+void TAnnouncer::SayEarlier() {
+    if (said_.empty())
+        return;
+    if (back_ > 0)
+        --back_;
+    voice_->Say(said_[back_]);
 }
 
 } // namespace aquastrel

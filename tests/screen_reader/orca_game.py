@@ -195,6 +195,20 @@ class Player:
         check(heard.rstrip(".") == message, f"the repeat key said {heard!r}, not {message!r}")
         self.speech.wait_braille("the message again", message)
 
+    def recall(self, key, message):
+        """A key that says an earlier message again: that one, whole."""
+        message = message.rstrip(".")
+        heard = self.press(key, f"{message!r} again", lambda u: u.rstrip(".") == message and u)
+        check(heard.rstrip(".") == message, f"{key} said {heard!r}, not {message!r}")
+
+    def new_game_from_menu(self):
+        """F10 opens the menu at "Новая игра"; the new game hands the focus to the settings'
+        first control, read at once and named by Where Am I."""
+        self.press("F10", '"Новая игра"', lambda u: "Новая игра" in u)
+        self.press("Return", '"Делать первый ход"', lambda u: "Делать первый ход" in u)
+        where = self.press("KP_Enter", "where the focus is", lambda u: not u.endswith(" ") and u)
+        check("Делать первый ход" in where, f"after a new game the focus is on {where!r}")
+
     def cell(self, key, row, col, marks=MARK):
         """Presses a key that moves the focus cell and checks that exactly the cell is read."""
         def read(u):
@@ -260,6 +274,8 @@ class Battle:
         self.computer_hits = 0
         self.interrupted = False  # a key has cut the computer's turn off once
         self.sunk_named = set()  # the ships the player's kills named
+        self.turn_to_recall = None  # a computer's turn told, to be asked back after the next shot
+        self.recalled = False
 
     def mark_of(self, cell):
         return self.known.get(cell, "вода")
@@ -365,6 +381,16 @@ class Battle:
         over = self.my_hits >= 20 or self.computer_hits >= 20
         if result == "мимо":
             check(bool(turn_back) != over, f"the turn back was wrongly told: {said!r}")
+        if over or self.recalled:
+            return over
+        if self.turn_to_recall:
+            # A shot fired at once after the computer's turn: Shift+F2 brings that turn back
+            # whole, F2 the newest message again.
+            self.player.recall("shift+F2", self.turn_to_recall)
+            self.player.recall("F2", said)
+            self.recalled = True
+        elif computer and self.interrupted:
+            self.turn_to_recall = said
         return over
 
 
@@ -526,6 +552,9 @@ def play(player, speech):
     # The winner's box is read; once it is closed the focus is on the window, not a field.
     speech.wait("the winner's box", lambda u: "Победитель - " in u)
     speech.wait_braille("the winner's box", "Победитель - ")
+    # Where Am I on the box's button reads the box's text with it.
+    player.press("KP_Enter", "where the focus is", lambda u: u.startswith("OK push button"))
+    speech.wait("the box's text after its button", lambda u: "Победитель - " in u)
     # Once the box is closed, the winner again, then what comes next.
     player.note("Return", r"^Победитель - .*\. Игра окончена")
     speech.wait("the window, active again", lambda u: u.startswith("Аквастрел frame"))
@@ -536,6 +565,8 @@ def play(player, speech):
     check("Аквастрел" in where, f"after the game the focus is on {where!r}")
     late = [u for u in speech.said[speech.mark - 1:] if CELL.match(u) or "поле" in u.lower()]
     check(not late, f"after the game Orca read a field: {late!r}")
+    player.new_game_from_menu()
+    check(battle.recalled, "no computer's turn was asked back")
     print(f"the game ended after {len(battle.known)} cells known, {battle.my_hits} hits of the "
           f"player and {battle.computer_hits} of the computer", flush=True)
     in_russian(speech)
@@ -565,7 +596,39 @@ def play_in_russian(player, speech):
     shot = player.note("space", r"^А1, (мимо|ранен|убит)")
     player.braille_after_flash(shot, re.match(r"А1, \w+", shot).group(0))
     player.key_cuts_and_repeat_says(shot)
+    last_shot = mouse_game_the_computer_wins(player, speech)
+    player.recall("shift+F2", last_shot)
+    player.new_game_from_menu()
     in_russian(speech)
+
+
+def cell_on_screen(field, row, col):
+    """The centre of a field's cell on the screen, as the game tells assistive technology."""
+    import pyatspi
+    desktop = pyatspi.Registry.getDesktop(0)
+    app = next(a for a in desktop if a is not None and a.name == "Аквастрел")
+    grid = pyatspi.findDescendant(app, lambda a: a.getRole() == pyatspi.ROLE_LIST
+                                  and a.name == field)
+    box = grid.getChildAtIndex(row * 10 + col).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def mouse_game_the_computer_wins(player, speech):
+    """The rest of the game with the mouse, at А1 again and again: a cell shot before is a miss,
+    so the computer shoots until it wins. Its box is read with its text before it is closed."""
+    x, y = cell_on_screen("Поле компьютера", 0, 0)
+    for _ in range(100):
+        speech.step()
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=player.env,
+                       check=True)
+        said = speech.wait("the shot at А1 again", lambda u: u.startswith("А1, мимо, уже обстреляна") and u)
+        if "Ваш ход" not in said:
+            break
+    else:
+        fail("the computer did not win in 100 turns")
+    speech.wait("the winner's box with its text", lambda u: "Победитель - Компьютер" in u)
+    player.note("Return", r"^Победитель - Компьютер\. Игра окончена")
+    return said
 
 
 # Orca's settings for this application, as its preferences dialog (Orca+Ctrl+Space in the game)

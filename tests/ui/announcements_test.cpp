@@ -213,6 +213,28 @@ TEST_F(AnnouncementsTest, TheRepeatKeySaysTheLastMessageAgainFromAnywhere) {
     Key(*window, TfmBattle::RepeatKey);
     EXPECT_EQ(heard.Last(), turn);
     EXPECT_EQ(window->LastAnnouncement().toStdString(), turn);
+
+    // Shift with the key goes back one message at a time and stays at the first; the key alone
+    // comes back to the newest. Saying a message again adds none.
+    const std::string earlier[] = {"Бой начался. Ваш ход",
+                                   "Корабли расставлены автоматически, можно нажать «Играть»",
+                                   placing, placing};
+    for (const std::string& message : earlier) {
+        Key(*window, TfmBattle::RepeatKey, Qt::ShiftModifier);
+        EXPECT_EQ(heard.Last(), message);
+    }
+    Key(*window, TfmBattle::RepeatKey);
+    EXPECT_EQ(heard.Last(), turn);
+    Key(*window, TfmBattle::RepeatKey, Qt::ShiftModifier);
+    EXPECT_EQ(heard.Last(), "Бой начался. Ваш ход");
+    // A new message is the newest, and Shift goes back from it.
+    const TCell more = CellsHolding(game.cShips, 0).back();
+    MoveTo(*window, *window->cField, more.row, more.col);
+    Key(*window, Qt::Key_Space);
+    const std::string next = heard.Last();
+    Key(*window, TfmBattle::RepeatKey, Qt::ShiftModifier);
+    EXPECT_EQ(heard.Last(), turn);
+    EXPECT_EQ(window->LastAnnouncement().toStdString(), next);
 }
 
 // A handler whose step fails shows the error box and says nothing of a step that did not happen.

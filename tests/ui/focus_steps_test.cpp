@@ -55,7 +55,11 @@ TEST_F(FocusStepsTest, EveryArrowWalksEveryChoiceAndChecksWhereItLands) {
 // Each step leaves the focus where the next one is played, and a control that is not shown is
 // never a Tab stop.
 TEST_F(FocusStepsTest, TheFocusGoesWhereTheGameGoesOn) {
-    const auto focus = [] { return QApplication::focusWidget(); };
+    // A menu's action hands the focus on once the events waiting are handled.
+    const auto focus = [] {
+        QCoreApplication::sendPostedEvents();
+        return QApplication::focusWidget();
+    };
     const auto noHiddenTabStop = [this, focus] {
         for (int i = 0; i < 30; ++i) {
             Key(*window, Qt::Key_Tab);
@@ -105,6 +109,42 @@ TEST_F(FocusStepsTest, TheFocusGoesWhereTheGameGoesOn) {
     noHiddenTabStop();
     Click(window->bbOkSet);
     EXPECT_EQ(focus(), window->cField);
+}
+
+// A size that has run out stays checked, as the rules have it, but is never where Tab lands:
+// Tab from the field reaches one of the sizes that remain.
+TEST_F(FocusStepsTest, TabNeverLandsOnASizeThatRanOut) {
+    ConfirmSettings();
+    TfmBattle& w = *window;
+    w.rbG->setChecked(true);
+    const std::pair<QRadioButton*, int> placed[] = {{w.rb4, 0}, {w.rb3, 2}, {w.rb3, 4},
+                                                    {w.rb1, 6}, {w.rb1, 8}, {w.rb1, 9}};
+    for (const auto& [size, row] : placed) {
+        SCOPED_TRACE(size->objectName().toStdString() + " at row " + std::to_string(row));
+        size->setChecked(true);
+        w.myField->setFocus();
+        MoveTo(w, *w.myField, row, 2 * (row % 2));
+        Key(w, Qt::Key_Space);
+        Key(w, Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        EXPECT_TRUE(stop == w.rb1 || stop == w.rb2 || stop == w.rb3 || stop == w.rb4)
+            << stop->objectName().toStdString();
+        EXPECT_TRUE(stop->isEnabled()) << stop->objectName().toStdString();
+    }
+    EXPECT_FALSE(w.rb4->isEnabled());
+    EXPECT_FALSE(w.rb3->isEnabled());
+    EXPECT_TRUE(w.rb1->isEnabled()); // one single-deck ship is left
+}
+
+// "Играть" after a fleet placed by hand hands the focus to the computer's field, as after an
+// automatic placement.
+TEST_F(FocusStepsTest, PlayAfterAFleetPlacedByHandGoesToTheComputersField) {
+    ConfirmSettings();
+    PlaceFleetByHand();
+    window->myField->setFocus();
+    Key(*window, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), window->cField);
+    EXPECT_TRUE(window->cField->isEnabled());
 }
 
 } // namespace
