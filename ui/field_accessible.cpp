@@ -306,21 +306,16 @@ void TToldMarks::TellPainted(const std::vector<TCellBox>& painted) {
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(shown);
     if (!table)
         return;
-    // The focus cell's new name is told; the others are read afresh when visited. One event per
-    // changed cell would be wasted on Orca, which ignores name changes of cells, and would crowd
-    // its queue: past 50 waiting events it drops such events, the notification's with them.
-    if (focusChanged) {
-        QAccessibleInterface* cell =
-            table->child(FieldCellIndex(shown->FocusRow(), shown->FocusCol()));
-        QAccessibleEvent changed(cell, QAccessible::NameChanged);
-        SendAccessibleEvent(&changed);
-        // Orca 43 ignores name changes of list items, and the braille line it brings back after
-        // a message would show the old mark; a change of the cell's (empty) text selection has
-        // it draw the focus cell's line anew, silently, before the message flashes over it.
-        if (shown->hasFocus()) {
-            QAccessibleTextSelectionEvent reread(cell, 0, 0);
-            SendAccessibleEvent(&reread);
-        }
+    // The cells are read afresh when visited: Orca 43 asks for a name each time and ignores name
+    // changes of list items, so one event per changed cell would only cost, and would crowd its
+    // queue (past 50 waiting events it drops such events, the notification's with them). The
+    // braille line it brings back after a message would still show the focus cell's old mark: a
+    // change of that cell's (empty) text selection has it draw the line anew, silently, before
+    // the message flashes over it.
+    if (focusChanged && shown->hasFocus()) {
+        QAccessibleTextSelectionEvent reread(
+            table->child(FieldCellIndex(shown->FocusRow(), shown->FocusCol())), 0, 0);
+        SendAccessibleEvent(&reread);
     }
     QAccessibleTableModelChangeEvent model(table, QAccessibleTableModelChangeEvent::DataChanged);
     model.setFirstRow(top);

@@ -34,8 +34,9 @@ class TToldMarks {
 public:
     explicit TToldMarks(TImage* field);
     // Reads the marks of the cells in the boxes (the field's cells only) and tells those that
-    // changed: one event for the box around them, and the new name of the focus cell if it is one
-    // of them. The marks are kept also while nobody listens.
+    // changed: one event for the box around them, and, while the field has the focus and its
+    // focus cell is one of them, an event on which Orca reads that cell's braille line anew. The
+    // marks are kept also while nobody listens.
     void TellPainted(const std::vector<TCellBox>& painted);
 
 private:

@@ -225,7 +225,7 @@ public:
         said.clear();
     }
 
-    // Field name and cell coordinate to the mark the cell had when its change was announced.
+    // Field name and cell coordinate to the mark the focus cell had when its change was told.
     std::map<std::string, std::string> changed;
     int changeEvents = 0;
     std::vector<std::string> focused; // the focus cell's name, with its mark
@@ -254,7 +254,9 @@ private:
             return;
         const std::string name = Text(iface);
         const std::size_t comma = name.find(", ");
-        if (event->type() == QAccessible::NameChanged) {
+        // The focus cell's new mark is told by a change of its (empty) text selection, which
+        // has Orca draw its braille line anew.
+        if (event->type() == QAccessible::TextSelectionChanged) {
             recording_->changed[Text(iface->parent()) + " " + name.substr(0, comma)] =
                 name.substr(comma + 2);
             ++recording_->changeEvents;
@@ -280,7 +282,7 @@ TEST_F(AccessibilityTest, ChangedCellsAndTheMovingFocusCellAreAnnounced) {
     EXPECT_FALSE(Cell(window->cField, 0, 1)->state().focused);
 
     // A one-deck ship shot from the keyboard sinks and is ringed with dots: the box around those
-    // cells is told changed, and the focus cell's new name.
+    // cells is told changed, and the focus cell's new mark, once.
     const TCell hit = CellsHolding(game.cShips, 1).front();
     MoveTo(*window, *window->cField, hit.row, hit.col);
     heard.Clear();
