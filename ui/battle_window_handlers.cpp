@@ -12,6 +12,7 @@
 #include "storage/fleet_file.h"
 #include "storage/stats_file.h"
 #include "ui/battle_window.h"
+#include "ui/field_accessible.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -143,8 +144,11 @@ void TfmBattle::N2Click() {
 }
 
 // A menu's action runs while its popup closes, and the window is told active again after the
-// action: a screen reader then reads the window and stays on it. The focus moves after that.
+// action, or later still: a screen reader then reads the window and stays on it. The focus moves
+// once the events waiting have been handled, and is told again if the window's activation comes
+// after that.
 void TfmBattle::FocusAfterMenu(QWidget* next) {
+    RetellFocusAfterActivation(next);
     QMetaObject::invokeMethod(
         next, [next] { next->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
 }

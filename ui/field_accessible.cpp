@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 
 #include <array>
 
@@ -201,6 +202,41 @@ private:
     mutable std::array<QAccessible::Id, CellCount> children_{};
 };
 
+// Watches the window of a control given the focus as a menu closed (RetellFocusAfterActivation);
+// gone once the focus is elsewhere or the focus was told again.
+class FocusRetold : public QObject {
+public:
+    explicit FocusRetold(QWidget* control)
+        : QObject(control)
+        , control_(control) {
+        control->window()->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now != control_)
+                deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Told after the window has handled its activation, which tells it to a screen reader.
+        if (event->type() == QEvent::WindowActivate && control_->hasFocus())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (control_->hasFocus() && AccessibilityHeard()) {
+                        QAccessibleEvent focus(control_, QAccessible::Focus);
+                        SendAccessibleEvent(&focus);
+                    }
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWidget* control_;
+};
+
 AccessibleEventSink& Sink() {
     static AccessibleEventSink sink;
     return sink;
@@ -235,6 +271,10 @@ void SendAccessibleEvent(QAccessibleEvent* event) {
         Sink()(event);
     else
         QAccessible::updateAccessibility(event);
+}
+
+void RetellFocusAfterActivation(QWidget* control) {
+    new FocusRetold(control);
 }
 
 void AnnounceFocusCell(TImage* field) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAccessibleEvent;
+class QWidget;
 
 namespace aquastrel {
 
@@ -62,5 +63,11 @@ void SetAccessibleEventSink(AccessibleEventSink sink);
 // Whether anyone listens; events no one hears are not made.
 bool AccessibilityHeard();
 void SendAccessibleEvent(QAccessibleEvent* event);
+
+// For a control that takes the focus as a menu closes: the window may be told active again only
+// after the focus moved, and a screen reader then reads the window and stays on it. The next
+// time the window is activated while the control still has the focus, its focus is told again,
+// after the window's activation.
+void RetellFocusAfterActivation(QWidget* control);
 
 } // namespace aquastrel

@@ -4,7 +4,9 @@
 #include "tests/ui/heard.h"
 #include "tests/ui/keyboard_testing.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/field_accessible.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 
@@ -76,9 +78,22 @@ TEST_F(FocusStepsTest, TheFocusGoesWhereTheGameGoesOn) {
     MoveTo(*window, *window->cField, 4, 5);
     noHiddenTabStop();
 
-    // A new game: the settings first, then the own field at А1.
+    // A new game: the settings first, then the own field at А1. Should the window be told
+    // active only after the focus moved (a screen reader then reads the window), the focus is
+    // told again after it, once.
+    int toldFocus = 0;
+    SetAccessibleEventSink([&](QAccessibleEvent* event) {
+        toldFocus += event->type() == QAccessible::Focus && event->object() == window->cbF;
+    });
     window->N2->trigger();
     EXPECT_EQ(focus(), window->cbF);
+    for (int i = 0; i < 2; ++i) {
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(window.get(), &activated);
+        QCoreApplication::sendPostedEvents();
+    }
+    SetAccessibleEventSink({});
+    EXPECT_EQ(toldFocus, 1); // the toolkit's own telling of the focus goes past the sink
     noHiddenTabStop();
     Click(window->bbOkSet);
     EXPECT_EQ(focus(), window->myField);
