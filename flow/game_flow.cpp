@@ -111,6 +111,7 @@ TTurnReport PlayerShot(Game& game, int x, int y) {
         game.cShips.at(row, col) = -size;
         MarkSunkShipsOfEverySize(game.cShips, game.cField);
         record = -size;
+        report.shot.ship = size;
         report.shot.result =
             ComputerShipSunk(game, report.shot.cell) ? ShotResult::Sunk : ShotResult::Hit;
     } else {

@@ -45,6 +45,8 @@ struct TPlayerShot {
     ShotResult result = ShotResult::Miss;
     // The player had shot at this cell before.
     bool again = false;
+    // The size of the ship hit; 0 for a miss.
+    std::int32_t ship = 0;
     bool operator==(const TPlayerShot&) const = default;
 };
 

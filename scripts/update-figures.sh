@@ -266,12 +266,13 @@ bench_block() {
     echo "window (\`bench/click/measure.sh\`, 40 processes of 304 paired clicks; the medians over the"
     echo "processes of each one's median, quartiles in brackets):"
     echo
-    echo "| platform | click | bare repaint | ratio |"
-    echo "|---|---|---|---|"
+    echo "| platform | click | bare repaint | ratio | bare repaint saying one message | ratio |"
+    echo "|---|---|---|---|---|---|"
     "$root/bench/click/measure.sh" 2>/dev/null | awk '
         /^== / { platform = substr($0, 4) }
         $1 == "processes" {
-            printf "| %s | %s %s µs | %s %s µs | %s %s |\n", platform, $5, $6, $10, $11, $14, $15
+            printf "| %s | %s %s µs | %s %s µs | %s %s | %s %s µs | %s %s |\n", platform, $5, $6,
+                $10, $11, $14, $15, $18, $19, $22, $23
         }' | sed -e 's/(\([0-9.]*\)-\([0-9.]*\))/(\1–\2)/g'
 }
 if [ "$mode" = bench ]; then

@@ -6,11 +6,15 @@
 // reaction and the repaint), then clicks the bare window, whose field asks for a repaint of
 // exactly the regions of the two fields that the game's click repainted. Each click is timed
 // from the press until every posted event has been handled and the window system has the
-// frame. Prints the medians of the two in microseconds and their ratio.
+// frame. A third click on the bare window repaints the same and says one message, the game's last
+// one, through the game's own spoken messages (ui/screen_reader/spoken_messages.h): the least a
+// click that is heard can cost. Prints the medians of the three in microseconds and the game's
+// ratios to the two bare ones.
 //   click_probe [CLICKS]   (default 304; games are set up again, untimed, as they end)
 #include "autoplay/counting_clock.h"
 #include "bench/bare_menus.h"
 #include "model/game.h"
+#include "ui/screen_reader/spoken_messages.h"
 #include "ui/widgets/controls.h"
 #include "ui/widgets/looks.h"
 #include "ui/window/battle_window.h"
@@ -71,7 +75,8 @@ private:
 // on it repaints the regions it was given.
 class BareWindow : public QMainWindow {
 public:
-    explicit BareWindow(const TfmBattle& game) {
+    explicit BareWindow(const TfmBattle& game)
+        : voice_(this) {
         aquastrel::AddGameMenus(*this);
         auto* client = new QWidget(this);
         setCentralWidget(client);
@@ -84,10 +89,12 @@ public:
                      TfmBattle::ClientHeight + menuBar()->sizeHint().height());
     }
     QWidget* ComputerField() const { return pictures_[1]; }
-    // What the next press repaints: a region of the player's and of the computer's picture.
-    void SetRepaint(const QRegion& mine, const QRegion& computers) {
+    // What the next press repaints: a region of the player's and of the computer's picture;
+    // and what it says, nothing when empty.
+    void SetRepaint(const QRegion& mine, const QRegion& computers, const QString& message = {}) {
         mine_ = mine;
         computers_ = computers;
+        message_ = message;
     }
 
 protected:
@@ -96,6 +103,8 @@ protected:
         if (event->type() == QEvent::MouseButtonRelease) {
             pictures_[0]->update(mine_);
             pictures_[1]->update(computers_);
+            if (!message_.isEmpty())
+                voice_.Say(message_);
         }
         return QMainWindow::event(event);
     }
@@ -104,6 +113,8 @@ private:
     std::vector<QWidget*> pictures_;
     QRegion mine_;
     QRegion computers_;
+    QString message_;
+    aquastrel::TSpokenMessages voice_;
 };
 
 // Collects the regions painted on the game's two fields during one click. The review over the
@@ -209,6 +220,7 @@ int main(int argc, char* argv[]) {
 
     std::vector<double> gameTimes;
     std::vector<double> bareTimes;
+    std::vector<double> heardTimes;
     long long otherPaints = 0;
     int cell = 0;
     NewBattle(window);
@@ -228,12 +240,16 @@ int main(int argc, char* argv[]) {
         otherPaints += log.otherPaints;
         bare.SetRepaint(log.mineRegion, log.computersRegion);
         bareTimes.push_back(TimedClick(bare.ComputerField(), centre));
+        bare.SetRepaint(log.mineRegion, log.computersRegion, window.LastAnnouncement());
+        heardTimes.push_back(TimedClick(bare.ComputerField(), centre));
     }
     const double gameMedian = Median(gameTimes);
     const double bareMedian = Median(bareTimes);
+    const double heardMedian = Median(heardTimes);
     std::printf("clicks %d  game median %.1f us  bare median %.1f us  ratio %.3f  "
-                "other widgets painted per click %.2f\n",
+                "other widgets painted per click %.2f  bare announcing median %.1f us  "
+                "ratio %.3f\n",
                 clicks, gameMedian, bareMedian, gameMedian / bareMedian,
-                static_cast<double>(otherPaints) / clicks);
+                static_cast<double>(otherPaints) / clicks, heardMedian, gameMedian / heardMedian);
     return 0;
 }

@@ -4,8 +4,8 @@
 # (bench/click/click_probe.cpp), PROCESSES runs of CLICKS paired clicks each: on Qt's offscreen
 # platform, under a virtual X server, and under it with a D-Bus session, the accessibility bus
 # and a screen-reader-like listener (bench/click/listener.py). Prints, per platform, the medians
-# over the processes of each one's median click and of each one's ratio, with the quartiles of
-# the ratios.
+# over the processes of each one's median click and of each one's ratios (to the bare repaint,
+# and to the bare repaint that also says one message), with the quartiles.
 #   bench/click/measure.sh [PROCESSES [CLICKS]]   (default 40 processes of 304 clicks)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -27,15 +27,16 @@ runs() {
     for ((i = 0; i < processes; ++i)); do
         "$probe" "$clicks" 2>/dev/null
     done | awk '
-        { game[NR] = $5; bare[NR] = $9; ratio[NR] = $12 }
+        { game[NR] = $5; bare[NR] = $9; ratio[NR] = $12; heard[NR] = $22; heardRatio[NR] = $25 }
         function median(a, n,   i, j, t, s) {
             for (i = 1; i <= n; ++i) s[i] = a[i]
             for (i = 1; i <= n; ++i) for (j = i + 1; j <= n; ++j) if (s[j] < s[i]) { t = s[i]; s[i] = s[j]; s[j] = t }
             return s[int((n + 1) / 2)] " (" s[int(n / 4) + 1] "-" s[int(3 * n / 4)] ")"
         }
         END {
-            printf "processes %d  game click %s us  bare repaint %s us  ratio %s\n", NR,
-                median(game, NR), median(bare, NR), median(ratio, NR)
+            printf "processes %d  game click %s us  bare repaint %s us  ratio %s  bare announcing %s us  ratio %s\n",
+                NR, median(game, NR), median(bare, NR), median(ratio, NR), median(heard, NR),
+                median(heardRatio, NR)
         }'
 }
 

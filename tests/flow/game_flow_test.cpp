@@ -238,16 +238,17 @@ TEST_F(GameFlowTest, EachShotOfThePlayerTellsWhatItHitAndWhetherItWasShotBefore)
         TCell cell;
         ShotResult result;
         bool again;
+        std::int32_t ship; // the size of the ship hit
     };
     const Shot shots[] = {
-        {"one-cell ship", single, ShotResult::Sunk, false},
-        {"its part again", single, ShotResult::Miss, true},
-        {"beside it", beside, ShotResult::Miss, false},
-        {"water", water, ShotResult::Miss, false},
-        {"the same water", water, ShotResult::Miss, true},
-        {"a three", three[0], ShotResult::Hit, false},
-        {"the three's part again", three[0], ShotResult::Miss, true},
-        {"the three's second", three[1], ShotResult::Hit, false},
+        {"one-cell ship", single, ShotResult::Sunk, false, 1},
+        {"its part again", single, ShotResult::Miss, true, 0},
+        {"beside it", beside, ShotResult::Miss, false, 0},
+        {"water", water, ShotResult::Miss, false, 0},
+        {"the same water", water, ShotResult::Miss, true, 0},
+        {"a three", three[0], ShotResult::Hit, false, 3},
+        {"the three's part again", three[0], ShotResult::Miss, true, 0},
+        {"the three's second", three[1], ShotResult::Hit, false, 3},
     };
     for (const Shot& s : shots) {
         SCOPED_TRACE(s.what);
@@ -256,7 +257,7 @@ TEST_F(GameFlowTest, EachShotOfThePlayerTellsWhatItHitAndWhetherItWasShotBefore)
         const std::int64_t fired = game.opponent.computerShots.count;
         const TTurnReport report = PlayerShot(game, X(s.cell.col), Y(s.cell.row));
         EXPECT_TRUE(report.onField);
-        EXPECT_EQ(report.shot, (TPlayerShot{s.cell, s.result, s.again}));
+        EXPECT_EQ(report.shot, (TPlayerShot{s.cell, s.result, s.again, s.ship}));
         // Only a miss hands the turn over; the computer's shots are those it fired.
         EXPECT_EQ(report.computer.empty(), s.result != ShotResult::Miss);
         EXPECT_EQ(static_cast<std::int64_t>(report.computer.size()),

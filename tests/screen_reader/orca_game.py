@@ -45,6 +45,7 @@ class Speech:
         self.said = []  # every utterance in order
         self.languages = []  # the language speech-dispatcher was given for each utterance
         self.mark = 0  # utterances before this one belong to earlier steps
+        self.step_start = 0  # where the utterances of the last key begin
         self.braille = []  # every line shown on the braille display, in order
         self.braille_mark = 0  # lines before this one belong to earlier steps
 
@@ -79,7 +80,7 @@ class Speech:
         """The utterances since the last step began, and a new step begins."""
         self.poll()
         heard = self.said[self.mark:]
-        self.mark = len(self.said)
+        self.mark = self.step_start = len(self.said)
         self.braille_mark = len(self.braille)
         return heard
 
@@ -156,6 +157,22 @@ class Player:
         self.speech.wait_braille(f"the message {text!r}", text)
         return text
 
+    def braille_after_flash(self, message, cell):
+        """Once the message's flash on the braille display is over (5 s, Orca's default), the line
+        shows the focus cell again as it is now."""
+        speech = self.speech
+        shown = max(i for i, line in enumerate(speech.braille) if message in line)
+        deadline = time.monotonic() + 5 + STEP_LIMIT
+        while len(speech.braille) <= shown + 1:
+            check(time.monotonic() < deadline, f"the braille display kept {message!r}")
+            time.sleep(0.05)
+            speech.poll()
+        after = speech.braille[shown + 1]
+        check(cell in after,
+              f"after the message the braille display showed {after!r}, not {cell!r}")
+        spoken = [u for u in speech.said[speech.step_start:] if CELL.match(u)]
+        check(not spoken, f"the changed cell was spoken as well: {spoken!r}")
+
     def note_after_focus(self, key, pattern, *focus):
         """Presses the key and waits for the message; before it, Orca read the new focus: an
         utterance beginning with each of focus, in order."""
@@ -178,6 +195,20 @@ class Player:
         heard = self.press("F2", "the message again", lambda u: u.rstrip(".") == message and u)
         check(heard.rstrip(".") == message, f"the repeat key said {heard!r}, not {message!r}")
         self.speech.wait_braille("the message again", message)
+
+    def recall(self, key, message):
+        """A key that says an earlier message again: that one, whole."""
+        message = message.rstrip(".")
+        heard = self.press(key, f"{message!r} again", lambda u: u.rstrip(".") == message and u)
+        check(heard.rstrip(".") == message, f"{key} said {heard!r}, not {message!r}")
+
+    def new_game_from_menu(self):
+        """F10 opens the menu at "Новая игра"; the new game hands the focus to the settings'
+        first control, read at once and named by Where Am I."""
+        self.press("F10", '"Новая игра"', lambda u: "Новая игра" in u)
+        self.press("Return", '"Делать первый ход"', lambda u: "Делать первый ход" in u)
+        where = self.press("KP_Enter", "where the focus is", lambda u: not u.endswith(" ") and u)
+        check("Делать первый ход" in where, f"after a new game the focus is on {where!r}")
 
     def cell(self, key, row, col, marks=MARK):
         """Presses a key that moves the focus cell and checks that exactly the cell is read."""
@@ -216,13 +247,19 @@ class Player:
 
 
 def summary_counts(summary):
-    """Shots, hits and ships sunk in "4 выстрела, 2 попадания, убиты двухпалубный и
-    однопалубный"."""
+    """Shots, hits and ships sunk in "5 выстрелов, 4 попадания, убиты два однопалубных и
+    двухпалубный"."""
     m = re.fullmatch(r"(\d+) выстрел(?:а|ов)?, (?:попаданий нет|(\d+) попадани(?:е|я|й))"
-                     r"(?:, убиты? ([а-я, ]+))?", summary)
+                     r"(?:, (убиты?) ([а-я, ]+))?", summary)
     check(m, f"the computer's turn was summed up as {summary!r}")
-    sunk = re.split(r", | и ", m.group(3)) if m.group(3) else []
-    return int(m.group(1)), int(m.group(2) or 0), len(sunk)
+    sunk = 0
+    for group in re.split(r", | и ", m.group(4)) if m.group(4) else []:
+        g = re.fullmatch(r"(?:(два|три|четыре) ([а-я]+палубных)|([а-я]+палубный))", group)
+        check(g, f"a ship sunk was told as {group!r} in {summary!r}")
+        sunk += ("два", "три", "четыре").index(g.group(1)) + 2 if g.group(1) else 1
+    if sunk:
+        check(m.group(3) == ("убит" if sunk == 1 else "убиты"), f"{summary!r} does not agree")
+    return int(m.group(1)), int(m.group(2) or 0), sunk
 
 
 class Battle:
@@ -237,6 +274,9 @@ class Battle:
         self.my_hits = 0
         self.computer_hits = 0
         self.interrupted = False  # a key has cut the computer's turn off once
+        self.sunk_named = set()  # the ships the player's kills named
+        self.turn_to_recall = None  # a computer's turn told, to be asked back after the next shot
+        self.recalled = False
 
     def mark_of(self, cell):
         return self.known.get(cell, "вода")
@@ -303,14 +343,19 @@ class Battle:
         row, col = self.target()
         self.move_to(row, col)
         said = self.player.note("space", rf"^{name(row, col)}, ")
-        m = re.fullmatch(rf"{name(row, col)}, ({MARK})(?:\. Компьютер: ([^.]*))?(\. Ваш ход)?"
-                         rf"(?:\. (.*))?", said)
+        m = re.fullmatch(rf"{name(row, col)}, ({MARK})(?: ([а-я]+палубный))?"
+                         rf"(?:\. Компьютер: ([^.]*))?(\. Ваш ход)?(?:\. (.*))?", said)
         check(m, f"the shot was told as {said!r}")
-        result, summary, turn_back, computer = m.groups()
+        result, ship, summary, turn_back, computer = m.groups()
+        check(bool(ship) == (result == "убит"), f"the ship sunk was told as {said!r}")
         check(bool(summary) == bool(computer), f"the computer's turn was told as {said!r}")
         if computer and not self.interrupted:
             self.interrupted = True
             self.player.key_cuts_and_repeat_says(said)
+        if not self.known:  # the first shot: the braille line then shows its new mark
+            self.player.braille_after_flash(said, f"{name(row, col)}, {result}")
+        if ship:
+            self.sunk_named.add(ship)
         check(result in ("мимо", "ранен", "убит"), f"the shot's result was {result!r}")
         self.results.add(result)
         if result == "мимо":
@@ -338,6 +383,16 @@ class Battle:
         over = self.my_hits >= 20 or self.computer_hits >= 20
         if result == "мимо":
             check(bool(turn_back) != over, f"the turn back was wrongly told: {said!r}")
+        if over or self.recalled:
+            return over
+        if self.turn_to_recall:
+            # A shot fired at once after the computer's turn: Shift+F2 brings that turn back
+            # whole, F2 the newest message again.
+            self.player.recall("shift+F2", self.turn_to_recall)
+            self.player.recall("F2", said)
+            self.recalled = True
+        elif computer and self.interrupted:
+            self.turn_to_recall = said
         return over
 
 
@@ -434,6 +489,7 @@ def play(player, speech):
     # Placement by hand on the player's field, with the refusals and their reasons.
     check(player.note("space", r"^Четырехпалубный") == "Четырехпалубный: А1–А4",
           "the four-deck ship was not told as А1–А4")
+    player.braille_after_flash("Четырехпалубный: А1–А4", "А1, корабль")
     player.note("space", r"^Нельзя: такие корабли кончились$")
     player.tab_to("Двухпалубный")
     player.press("space", '"selected"', lambda u: u.startswith("selected"))
@@ -494,10 +550,14 @@ def play(player, speech):
     check(battle.results == {"мимо", "ранен", "убит"},
           f"the player's shots were told only as {battle.results}")
     check(battle.computer_turns >= 1, "no turn of the computer was told")
+    check(len(battle.sunk_named) > 1, f"the player's kills named only {battle.sunk_named}")
 
     # The winner's box is read; once it is closed the focus is on the window, not a field.
     speech.wait("the winner's box", lambda u: "Победитель - " in u)
     speech.wait_braille("the winner's box", "Победитель - ")
+    # Where Am I on the box's button reads the box's text with it.
+    player.press("KP_Enter", "where the focus is", lambda u: u.startswith("OK push button"))
+    speech.wait("the box's text after its button", lambda u: "Победитель - " in u)
     # Once the box is closed, the winner again, then what comes next.
     player.note("Return", r"^Победитель - .*\. Игра окончена")
     speech.wait("the window, active again", lambda u: u.startswith("Аквастрел frame"))
@@ -508,6 +568,8 @@ def play(player, speech):
     check("Аквастрел" in where, f"after the game the focus is on {where!r}")
     late = [u for u in speech.said[speech.mark - 1:] if CELL.match(u) or "поле" in u.lower()]
     check(not late, f"after the game Orca read a field: {late!r}")
+    player.new_game_from_menu()
+    check(battle.recalled, "no computer's turn was asked back")
     print(f"the game ended after {len(battle.known)} cells known, {battle.my_hits} hits of the "
           f"player and {battle.computer_hits} of the computer", flush=True)
     in_russian(speech)
@@ -528,14 +590,49 @@ def play_in_russian(player, speech):
     player.cell("Right", 0, 1, "вода")
     check(player.note("space", r"^Четырехпалубный") == "Четырехпалубный: Б1–Б4",
           "the four-deck ship was not told as Б1–Б4")
+    player.braille_after_flash("Четырехпалубный: Б1–Б4", "Б1, корабль")
     player.tab_to("Автоматическая расстановка")
     player.note_after_focus("space", r"^Корабли расставлены автоматически, можно нажать «Играть»$",
                             "Играть")
     check(player.note_after_focus("Return", r"^Бой начался", "Поле компьютера", "А1, вода")
           == "Бой начался. Ваш ход", "the battle's start was not told")
     shot = player.note("space", r"^А1, (мимо|ранен|убит)")
+    player.braille_after_flash(shot, re.match(r"А1, \w+", shot).group(0))
     player.key_cuts_and_repeat_says(shot)
+    last_shot = mouse_game_the_computer_wins(player, speech)
+    player.recall("shift+F2", last_shot)
+    player.new_game_from_menu()
     in_russian(speech)
+
+
+def cell_on_screen(field, row, col):
+    """The centre of a field's cell on the screen, as the game tells assistive technology."""
+    import pyatspi
+    desktop = pyatspi.Registry.getDesktop(0)
+    app = next(a for a in desktop if a is not None and a.name == "Аквастрел")
+    grid = pyatspi.findDescendant(app, lambda a: a.getRole() == pyatspi.ROLE_LIST
+                                  and a.name == field)
+    box = grid.getChildAtIndex(row * 10 + col).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def mouse_game_the_computer_wins(player, speech):
+    """The rest of the game with the mouse, at А1 again and again: a cell shot before is a miss,
+    so the computer shoots until it wins. Its box is read with its text before it is closed."""
+    x, y = cell_on_screen("Поле компьютера", 0, 0)
+    for _ in range(100):
+        speech.step()
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=player.env,
+                       check=True)
+        said = speech.wait("the shot at А1 again",
+                           lambda u: u.startswith("А1, мимо, уже обстреляна") and u)
+        if "Ваш ход" not in said:
+            break
+    else:
+        fail("the computer did not win in 100 turns")
+    speech.wait("the winner's box with its text", lambda u: "Победитель - Компьютер" in u)
+    player.note("Return", r"^Победитель - Компьютер\. Игра окончена")
+    return said
 
 
 # Orca's settings for this application, as its preferences dialog (Orca+Ctrl+Space in the game)

@@ -149,16 +149,22 @@ def main():
 
     before = read_table(theirs)
     assert set(before.values()) == {"вода"}, "the computer's fleet must not show"
+    # The own field, out of the keyboard's reach now, reads through the review over it: one
+    # list of its name still.
+    owns = pyatspi.findAllDescendants(
+        app, lambda a: a.getRole() == pyatspi.ROLE_LIST and a.name == "Ваше поле")
+    assert len(owns) == 1, f"{len(owns)} lists named Ваше поле"
+    mine = owns[0]
     fleet = read_table(mine)
     assert sum(mark == "корабль" for mark in fleet.values()) == 20, fleet
 
     # "Играть" took the focus to the computer's field, on its focus cell, А1 the first time.
     wait_for("the focus on А1", lambda: last_focus() == ("Поле компьютера", "А1"))
 
-    # The shot: Space fires at А1, and the bus tells that the cell's name changed.
+    # The shot: Space fires at А1, and the bus tells that the focus cell changed.
     key("space")
     wait_for("the shot to be told",
-             lambda: ("object:property-change:accessible-name", "Поле компьютера", "А1")
+             lambda: ("object:text-selection-changed", "Поле компьютера", "А1")
              in [(kind, field, cell.partition(", ")[0]) for kind, field, cell, _ in heard])
     after = read_table(theirs)
     assert after["А1"] in {"мимо", "ранен", "убит"}, after["А1"]
@@ -206,7 +212,7 @@ def main():
 if __name__ == "__main__":
     # Listen first, so that the game knows from its start that someone hears its events.
     pyatspi.Registry.registerEventListener(on_event, "object:state-changed:focused",
-                                           "object:property-change:accessible-name")
+                                           "object:text-selection-changed")
     game, work = sys.argv[1], sys.argv[2]
     with open(os.path.join(work, "game.log"), "wb") as log:
         process = subprocess.Popen([game], cwd=work, stdout=log, stderr=subprocess.STDOUT)

@@ -170,7 +170,7 @@ TEST_F(AnnouncementsTest, EveryShotIsToldInOrderAndTheTurnComesBack) {
     toldAs(heard.Last(), name(two) + ", мимо, уже обстреляна", computer.Told());
     const TCell single = CellsHolding(State().cShips, 1).front();
     shootAt(single.row, single.col);
-    EXPECT_EQ(heard.Last(), name(single) + ", убит");
+    EXPECT_EQ(heard.Last(), name(single) + ", убит однопалубный");
 
     // Every other cell row by row, until the game ends: each shot is told, then the computer's.
     bool over = false;
@@ -227,6 +227,28 @@ TEST_F(AnnouncementsTest, TheRepeatKeySaysTheLastMessageAgainFromAnywhere) {
     Key(*window, TfmBattle::RepeatKey);
     EXPECT_EQ(heard.Last(), turn);
     EXPECT_EQ(window->LastAnnouncement().toStdString(), turn);
+
+    // Shift with the key goes back one message at a time and stays at the first; the key alone
+    // comes back to the newest. Saying a message again adds none.
+    const std::string earlier[] = {"Бой начался. Ваш ход",
+                                   "Корабли расставлены автоматически, можно нажать «Играть»",
+                                   placing, placing};
+    for (const std::string& message : earlier) {
+        Key(*window, TfmBattle::RepeatKey, Qt::ShiftModifier);
+        EXPECT_EQ(heard.Last(), message);
+    }
+    Key(*window, TfmBattle::RepeatKey);
+    EXPECT_EQ(heard.Last(), turn);
+    Key(*window, TfmBattle::RepeatKey, Qt::ShiftModifier);
+    EXPECT_EQ(heard.Last(), "Бой начался. Ваш ход");
+    // A new message is the newest, and Shift goes back from it.
+    const TCell more = CellsHolding(State().cShips, 0).back();
+    MoveTo(*window, *window->cField, more.row, more.col);
+    Key(*window, Qt::Key_Space);
+    const std::string next = heard.Last();
+    Key(*window, TfmBattle::RepeatKey, Qt::ShiftModifier);
+    EXPECT_EQ(heard.Last(), turn);
+    EXPECT_EQ(window->LastAnnouncement().toStdString(), next);
 }
 
 // A handler whose step fails shows the error box and says nothing of a step that did not happen.
@@ -311,7 +333,8 @@ TEST(DescribeTest, EachOutcomeReadsAsItsSentence) {
     EXPECT_EQ(Describe(TBattleStart{{e3, e4, g5}, {}}).toStdString(),
               "Бой начался. Компьютер: 3 выстрела, 2 попадания, убит двухпалубный. Ваш ход. "
               "Е3, ранен; Е4, убит; Ж5, мимо");
-    // The words' forms follow the numbers, and every ship sunk is named.
+    // The words' forms follow the numbers, and every ship sunk is named, ships of one size
+    // counted together in the order first sunk.
     const TComputerShot one{{0, 0}, ShotResult::Sunk, 1};
     const TComputerShot three{{0, 2}, ShotResult::Sunk, 3};
     const std::pair<std::vector<TComputerShot>, const char*> summaries[] = {
@@ -321,6 +344,14 @@ TEST(DescribeTest, EachOutcomeReadsAsItsSentence) {
          "однопалубный"},
         {{three, e3, e4, one, g5},
          "Компьютер: 5 выстрелов, 4 попадания, убиты трехпалубный, двухпалубный и однопалубный"},
+        {{one, one, g5}, "Компьютер: 3 выстрела, 2 попадания, убиты два однопалубных"},
+        {{e4, one, e4, e4, g5},
+         "Компьютер: 5 выстрелов, 4 попадания, убиты три двухпалубных и однопалубный"},
+        {{one, three, one, one, one, g5},
+         "Компьютер: 6 выстрелов, 5 попаданий, убиты четыре однопалубных и трехпалубный"},
+        {{three, one, e4, one},
+         "Компьютер: 4 выстрела, 4 попадания, убиты трехпалубный, два однопалубных и "
+         "двухпалубный"},
         {std::vector<TComputerShot>(21, e3), "Компьютер: 21 выстрел, 21 попадание"},
         {std::vector<TComputerShot>(11, g5), "Компьютер: 11 выстрелов, попаданий нет"},
         {std::vector<TComputerShot>(12, e3), "Компьютер: 12 выстрелов, 12 попаданий"},
@@ -333,10 +364,10 @@ TEST(DescribeTest, EachOutcomeReadsAsItsSentence) {
 
     const TCell d6{5, 4};
     const auto turn = [&](ShotResult result, bool again, std::vector<TComputerShot> computer,
-                          bool computerWon = false, bool playerWon = false) {
+                          bool computerWon = false, bool playerWon = false, std::int32_t ship = 0) {
         TTurnReport r;
         r.onField = true;
-        r.shot = {d6, result, again};
+        r.shot = {d6, result, again, ship};
         r.computer = std::move(computer);
         r.computerWon = computerWon;
         r.playerWon = playerWon;
@@ -346,8 +377,10 @@ TEST(DescribeTest, EachOutcomeReadsAsItsSentence) {
         {turn(ShotResult::Miss, false, {e3, e4, g5}),
          "Д6, мимо. Компьютер: 3 выстрела, 2 попадания, убит двухпалубный. Ваш ход. Е3, ранен; "
          "Е4, убит; Ж5, мимо"},
-        {turn(ShotResult::Hit, false, {}), "Д6, ранен"},
-        {turn(ShotResult::Sunk, false, {}), "Д6, убит"},
+        {turn(ShotResult::Hit, false, {}, false, false, 3), "Д6, ранен"},
+        // The player's kill names the ship, as the computer's do.
+        {turn(ShotResult::Sunk, false, {}, false, false, 2), "Д6, убит двухпалубный"},
+        {turn(ShotResult::Sunk, false, {}, false, false, 1), "Д6, убит однопалубный"},
         // A cell shot before (water, a part already hit): a miss, and told as such after it.
         {turn(ShotResult::Miss, true, {g5}),
          "Д6, мимо, уже обстреляна. Компьютер: 1 выстрел, попаданий нет. Ваш ход. Ж5, мимо"},
@@ -358,7 +391,7 @@ TEST(DescribeTest, EachOutcomeReadsAsItsSentence) {
          "Д6, мимо. Компьютер: 2 выстрела, 2 попадания, убит двухпалубный. Е3, ранен; Е4, убит"},
         // It had won in its opening run: the player's next shot ends the game.
         {turn(ShotResult::Miss, false, {}, true), "Д6, мимо"},
-        {turn(ShotResult::Sunk, false, {}, false, true), "Д6, убит"},
+        {turn(ShotResult::Sunk, false, {}, false, true, 4), "Д6, убит четырехпалубный"},
         {TTurnReport{}, ""}, // off the picture
     };
     for (const auto& [report, text] : turns)

@@ -55,7 +55,24 @@ CellSet RingOf(const std::vector<TCell>& ship, const TBoard& board) {
     return ring;
 }
 
-using AccessibilityTest = WindowTest;
+// Every accessible object below the window named so.
+int NamedInTree(QAccessibleInterface* root, const QString& name) {
+    int found = root->text(QAccessible::Name) == name ? 1 : 0;
+    for (int i = 0; i < root->childCount(); ++i)
+        if (QAccessibleInterface* child = root->child(i))
+            found += NamedInTree(child, name);
+    return found;
+}
+
+class AccessibilityTest : public WindowTest {
+protected:
+    // The player's field as assistive technology reads it: in a battle after an automatic
+    // placement, the review over it.
+    TImage* Own() const {
+        auto* review = window->findChild<TImage*>(QStringLiteral("myFieldReview"));
+        return review->isVisible() ? review : window->myField;
+    }
+};
 
 TEST_F(AccessibilityTest, EachFieldIsAGridOfCellsNamedOnPaper) {
     const std::pair<TImage*, const char*> fields[] = {{window->myField, "Ваше поле"},
@@ -113,8 +130,7 @@ TEST_F(AccessibilityTest, CellsReadWhatThePictureShowsAndNeverTheHiddenFleet) {
     StartBattle();
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) {
-            EXPECT_EQ(Description(window->myField, r, c),
-                      State().myShips.at(r, c) != 0 ? "корабль" : "вода");
+            EXPECT_EQ(Description(Own(), r, c), State().myShips.at(r, c) != 0 ? "корабль" : "вода");
             EXPECT_EQ(Description(window->cField, r, c), "вода");
         }
 
@@ -132,7 +148,7 @@ TEST_F(AccessibilityTest, CellsReadWhatThePictureShowsAndNeverTheHiddenFleet) {
     // The computer has had its turn on the player's field: its hits and misses read there.
     for (int r = 0; r < 10; ++r)
         for (int c = 0; c < 10; ++c) {
-            const std::string d = Description(window->myField, r, c);
+            const std::string d = Description(Own(), r, c);
             if (State().myShips.at(r, c) == 0)
                 EXPECT_TRUE(d == "вода" || d == "мимо") << r << "," << c << " " << d;
             else
@@ -147,6 +163,47 @@ TEST_F(AccessibilityTest, CellsReadWhatThePictureShowsAndNeverTheHiddenFleet) {
         EXPECT_EQ(Description(window->cField, s.row, s.col), "мимо");
     const TCell single = CellsHolding(State().cShips, 1).front();
     EXPECT_EQ(Description(window->cField, single.row, single.col), "вода");
+}
+
+// The own field is one list of that name in every stage, whichever control shows it: a screen
+// reader's review of the window reads its cells once.
+TEST_F(AccessibilityTest, TheOwnFieldIsOneListOfItsName) {
+    const auto once = [this](const char* stage) {
+        SCOPED_TRACE(stage);
+        EXPECT_EQ(NamedInTree(Of(window.get()), QStringLiteral("Ваше поле")), 1);
+        QAccessibleInterface* own = Of(Own());
+        EXPECT_EQ(own->childCount(), 100);
+        EXPECT_FALSE(own->state().invisible);
+    };
+    ConfirmSettings();
+    once("placing");
+    Click(window->Auto);
+    Click(window->bbOK);
+    ASSERT_NE(Own(), window->myField);
+    once("a battle after an automatic placement");
+    QAccessibleInterface* covered = Of(window->myField);
+    EXPECT_EQ(covered->childCount(), 0);
+    EXPECT_TRUE(covered->state().invisible);
+    EXPECT_TRUE(covered->rect().isEmpty());
+    // Cells the computer shot at are told on the review, the list a screen reader reads.
+    Heard heard;
+    std::vector<std::string> changedIn;
+    SetAccessibleEventSink([&](QAccessibleEvent* event) {
+        if (event->type() == QAccessible::TableModelChanged)
+            changedIn.push_back(Text(event->accessibleInterface()));
+    });
+    const TCell water = CellsHolding(State().cShips, 0).front();
+    ShootAt(water.row, water.col);
+    SetAccessibleEventSink({});
+    EXPECT_EQ(std::count(changedIn.begin(), changedIn.end(), "Ваше поле"), 1);
+    EXPECT_EQ(std::count(changedIn.begin(), changedIn.end(), ""), 0);
+
+    window->N2->trigger();
+    ConfirmSettings();
+    PlaceFleetByHand();
+    Click(window->bbOK);
+    ASSERT_EQ(Own(), window->myField);
+    once("a battle after a placement by hand");
 }
 
 // Records what the window tells assistive technology while it lives.
@@ -168,7 +225,7 @@ public:
         said.clear();
     }
 
-    // Field name and cell coordinate to the mark the cell had when its change was announced.
+    // Field name and cell coordinate to the mark the focus cell had when its change was told.
     std::map<std::string, std::string> changed;
     int changeEvents = 0;
     std::vector<std::string> focused; // the focus cell's name, with its mark
@@ -197,7 +254,9 @@ private:
             return;
         const std::string name = Text(iface);
         const std::size_t comma = name.find(", ");
-        if (event->type() == QAccessible::NameChanged) {
+        // The focus cell's new mark is told by a change of its (empty) text selection, which
+        // has Orca draw its braille line anew.
+        if (event->type() == QAccessible::TextSelectionChanged) {
             recording_->changed[Text(iface->parent()) + " " + name.substr(0, comma)] =
                 name.substr(comma + 2);
             ++recording_->changeEvents;
@@ -223,7 +282,7 @@ TEST_F(AccessibilityTest, ChangedCellsAndTheMovingFocusCellAreAnnounced) {
     EXPECT_FALSE(Cell(window->cField, 0, 1)->state().focused);
 
     // A one-deck ship shot from the keyboard sinks and is ringed with dots: the box around those
-    // cells is told changed, and the focus cell's new name.
+    // cells is told changed, and the focus cell's new mark, once.
     const TCell hit = CellsHolding(State().cShips, 1).front();
     MoveTo(*window, *window->cField, hit.row, hit.col);
     heard.Clear();

@@ -139,20 +139,7 @@ TEST_F(FocusFrameTest, TheReviewReadsTheOwnFieldAndTakesNoPress) {
 TEST_F(FocusFrameTest, AFleetPlacedByHandLeavesTheReviewHidden) {
     TfmBattle& w = *window;
     ConfirmSettings();
-    Click(w.rbG);
-    struct TPlacing {
-        QRadioButton* size;
-        int row;
-        int col;
-    };
-    const TPlacing fleet[] = {{w.rb4, 0, 0}, {w.rb3, 0, 5}, {w.rb3, 2, 0}, {w.rb2, 2, 4},
-                              {w.rb2, 2, 7}, {w.rb2, 4, 0}, {w.rb1, 4, 3}, {w.rb1, 4, 5},
-                              {w.rb1, 4, 7}, {w.rb1, 4, 9}};
-    for (const TPlacing& ship : fleet) {
-        Click(ship.size);
-        PressMyField(CellCentreX(ship.col), CellCentreY(ship.row));
-    }
-    ASSERT_EQ(State().placedCount, 10);
+    PlaceFleetByHand();
     Click(w.bbOK);
     ASSERT_TRUE(w.cField->isEnabled());
     ASSERT_TRUE(w.myField->isEnabled());

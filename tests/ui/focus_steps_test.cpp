@@ -4,7 +4,9 @@
 #include "tests/ui/heard.h"
 #include "tests/ui/keyboard_testing.h"
 #include "tests/ui/window_fixture.h"
+#include "ui/screen_reader/field_accessible.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 
@@ -55,7 +57,11 @@ TEST_F(FocusStepsTest, EveryArrowWalksEveryChoiceAndChecksWhereItLands) {
 // Each step leaves the focus where the next one is played, and a control that is not shown is
 // never a Tab stop.
 TEST_F(FocusStepsTest, TheFocusGoesWhereTheGameGoesOn) {
-    const auto focus = [] { return QApplication::focusWidget(); };
+    // A menu's action hands the focus on once the events waiting are handled.
+    const auto focus = [] {
+        QCoreApplication::sendPostedEvents();
+        return QApplication::focusWidget();
+    };
     const auto noHiddenTabStop = [this, focus] {
         for (int i = 0; i < 30; ++i) {
             Key(*window, Qt::Key_Tab);
@@ -72,9 +78,22 @@ TEST_F(FocusStepsTest, TheFocusGoesWhereTheGameGoesOn) {
     MoveTo(*window, *window->cField, 4, 5);
     noHiddenTabStop();
 
-    // A new game: the settings first, then the own field at А1.
+    // A new game: the settings first, then the own field at А1. Should the window be told
+    // active only after the focus moved (a screen reader then reads the window), the focus is
+    // told again after it, once.
+    int toldFocus = 0;
+    SetAccessibleEventSink([&](QAccessibleEvent* event) {
+        toldFocus += event->type() == QAccessible::Focus && event->object() == window->cbF;
+    });
     window->N2->trigger();
     EXPECT_EQ(focus(), window->cbF);
+    for (int i = 0; i < 2; ++i) {
+        QEvent activated(QEvent::WindowActivate);
+        QApplication::sendEvent(window.get(), &activated);
+        QCoreApplication::sendPostedEvents();
+    }
+    SetAccessibleEventSink({});
+    EXPECT_EQ(toldFocus, 1); // the toolkit's own telling of the focus goes past the sink
     noHiddenTabStop();
     Click(window->bbOkSet);
     EXPECT_EQ(focus(), window->myField);
@@ -105,6 +124,42 @@ TEST_F(FocusStepsTest, TheFocusGoesWhereTheGameGoesOn) {
     noHiddenTabStop();
     Click(window->bbOkSet);
     EXPECT_EQ(focus(), window->cField);
+}
+
+// A size that has run out stays checked, as the rules have it, but is never where Tab lands:
+// Tab from the field reaches one of the sizes that remain.
+TEST_F(FocusStepsTest, TabNeverLandsOnASizeThatRanOut) {
+    ConfirmSettings();
+    TfmBattle& w = *window;
+    w.rbG->setChecked(true);
+    const std::pair<QRadioButton*, int> placed[] = {{w.rb4, 0}, {w.rb3, 2}, {w.rb3, 4},
+                                                    {w.rb1, 6}, {w.rb1, 8}, {w.rb1, 9}};
+    for (const auto& [size, row] : placed) {
+        SCOPED_TRACE(size->objectName().toStdString() + " at row " + std::to_string(row));
+        size->setChecked(true);
+        w.myField->setFocus();
+        MoveTo(w, *w.myField, row, 2 * (row % 2));
+        Key(w, Qt::Key_Space);
+        Key(w, Qt::Key_Tab);
+        QWidget* stop = QApplication::focusWidget();
+        EXPECT_TRUE(stop == w.rb1 || stop == w.rb2 || stop == w.rb3 || stop == w.rb4)
+            << stop->objectName().toStdString();
+        EXPECT_TRUE(stop->isEnabled()) << stop->objectName().toStdString();
+    }
+    EXPECT_FALSE(w.rb4->isEnabled());
+    EXPECT_FALSE(w.rb3->isEnabled());
+    EXPECT_TRUE(w.rb1->isEnabled()); // one single-deck ship is left
+}
+
+// "Играть" after a fleet placed by hand hands the focus to the computer's field, as after an
+// automatic placement.
+TEST_F(FocusStepsTest, PlayAfterAFleetPlacedByHandGoesToTheComputersField) {
+    ConfirmSettings();
+    PlaceFleetByHand();
+    window->myField->setFocus();
+    Key(*window, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), window->cField);
+    EXPECT_TRUE(window->cField->isEnabled());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "model/game.h"
 #include "tests/model/board_testing.h"
 #include "tests/ui/scripted_dialogs.h"
+#include "ui/screen_reader/field_cells.h"
 #include "ui/window/battle_window.h"
 
 #include <QCheckBox>
@@ -77,6 +78,24 @@ protected:
     void ConfirmSettings(bool playerFirst = true) {
         window->cbF->setChecked(playerFirst);
         Click(window->bbOkSet);
+    }
+    // The whole fleet placed by hand with the mouse, across, on the settings confirmed.
+    void PlaceFleetByHand() {
+        TfmBattle& w = *window;
+        Click(w.rbG);
+        struct TPlacing {
+            QRadioButton* size;
+            int row;
+            int col;
+        };
+        const TPlacing fleet[] = {{w.rb4, 0, 0}, {w.rb3, 0, 5}, {w.rb3, 2, 0}, {w.rb2, 2, 4},
+                                  {w.rb2, 2, 7}, {w.rb2, 4, 0}, {w.rb1, 4, 3}, {w.rb1, 4, 5},
+                                  {w.rb1, 4, 7}, {w.rb1, 4, 9}};
+        for (const TPlacing& ship : fleet) {
+            Click(ship.size);
+            PressMyField(CellCentreX(ship.col), CellCentreY(ship.row));
+        }
+        ASSERT_EQ(State().placedCount, 10);
     }
     // Settings confirmed, fleet placed at random, battle started.
     void StartBattle(bool playerFirst = true) {

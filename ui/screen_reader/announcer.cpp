@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace aquastrel {
@@ -18,6 +19,35 @@ QString ShipName(std::int32_t k) {
     static const char* const names[] = {"Однопалубный", "Двухпалубный", "Трехпалубный",
                                         "Четырехпалубный"};
     return QString::fromUtf8(names[k]);
+}
+
+// The ships sunk in one turn, the sizes in the order first sunk, each with its number in words
+// and the word's form agreeing: "трехпалубный, два двухпалубных и однопалубный".
+QString SunkShips(const std::vector<std::int32_t>& sizes) {
+    static const char* const many[] = {"однопалубных", "двухпалубных", "трехпалубных",
+                                       "четырехпалубных"};
+    static const char* const numbers[] = {"два", "три", "четыре"};
+    std::vector<std::pair<std::int32_t, std::size_t>> counted; // size, ships of it
+    for (std::int32_t size : sizes) {
+        auto it = std::find_if(counted.begin(), counted.end(),
+                               [size](const auto& c) { return c.first == size; });
+        if (it == counted.end())
+            counted.emplace_back(size, 1);
+        else
+            ++it->second;
+    }
+    QStringList groups;
+    for (const auto& [size, n] : counted) {
+        // A player's fleet has at most four ships of a size.
+        if (n == 1 || n > 4)
+            groups << ShipName(size - 1).toLower();
+        else
+            groups << QString::fromUtf8(numbers[n - 2]) + QStringLiteral(" ") +
+                          QString::fromUtf8(many[size - 1]);
+    }
+    const QString last = groups.takeLast();
+    return groups.isEmpty() ? last
+                            : groups.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last;
 }
 
 QString NameOf(TCell cell) {
@@ -54,24 +84,21 @@ QString ComputerSummary(const std::vector<TComputerShot>& shots) {
     if (shots.empty())
         return {};
     std::size_t hits = 0;
-    QStringList sunk;
+    std::vector<std::int32_t> sunk;
     for (const TComputerShot& shot : shots) {
         if (shot.result != ShotResult::Miss)
             ++hits;
         if (shot.result == ShotResult::Sunk)
-            sunk << ShipName(shot.value - 1).toLower();
+            sunk.push_back(shot.value);
     }
     QString text = QStringLiteral("Компьютер: ") +
                    Counted(shots.size(), "выстрел", "выстрела", "выстрелов") +
                    QStringLiteral(", ") +
                    (hits == 0 ? QStringLiteral("попаданий нет")
                               : Counted(hits, "попадание", "попадания", "попаданий"));
-    if (!sunk.isEmpty()) {
-        const QString last = sunk.takeLast();
-        text += (sunk.isEmpty() ? QStringLiteral(", убит ") : QStringLiteral(", убиты ")) +
-                (sunk.isEmpty() ? last
-                                : sunk.join(QStringLiteral(", ")) + QStringLiteral(" и ") + last);
-    }
+    if (!sunk.empty())
+        text += (sunk.size() == 1 ? QStringLiteral(", убит ") : QStringLiteral(", убиты ")) +
+                SunkShips(sunk);
     return text;
 }
 
@@ -136,6 +163,8 @@ QString Describe(const TTurnReport& report) {
     const bool missed = report.shot.result == ShotResult::Miss;
     const bool over = report.computerWon || report.playerWon;
     QString shot = NameOf(report.shot.cell) + QStringLiteral(", ") + ResultText(report.shot.result);
+    if (report.shot.result == ShotResult::Sunk && report.shot.ship > 0)
+        shot += QStringLiteral(" ") + ShipName(report.shot.ship - 1).toLower();
     if (report.shot.again)
         shot += QStringLiteral(", уже обстреляна");
     return Sentences({shot, ComputerSummary(report.computer),
@@ -179,11 +208,29 @@ void TAnnouncer::FieldsRepainted() {
 }
 
 void TAnnouncer::Say(const QString& text) {
+    said_.push_back(text);
+    back_ = said_.size() - 1;
     voice_->Say(text);
 }
 
 const QString& TAnnouncer::LastMessage() const {
-    return voice_->Last();
+    static const QString none;
+    return said_.empty() ? none : said_.back();
+}
+
+void TAnnouncer::SayNewestAgain() {
+    if (said_.empty())
+        return;
+    back_ = said_.size() - 1;
+    voice_->Say(said_[back_]);
+}
+
+void TAnnouncer::SayEarlier() {
+    if (said_.empty())
+        return;
+    if (back_ > 0)
+        --back_;
+    voice_->Say(said_[back_]);
 }
 
 } // namespace aquastrel

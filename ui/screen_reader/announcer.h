@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -44,10 +45,14 @@ public:
     // Called once the fields are repainted: tells the cells the steps painted whose marks
     // changed, then says what the last step that has words for it did.
     void FieldsRepainted();
-    // Says the text now.
+    // Says the text now, the newest message.
     void Say(const QString& text);
-    // The last message said, empty before the first.
+    // The newest message, empty before the first.
     const QString& LastMessage() const;
+    // Say a message again, nothing before the first: the newest; or the one before the message
+    // said again last (the newest at first), back to the first, which stays.
+    void SayNewestAgain();
+    void SayEarlier();
 
 private:
     void Keep(const TPaintedCells& painted, const QString& text);
@@ -56,6 +61,8 @@ private:
     TToldMarks cMarks_;
     TPaintedCells painted_;
     QString text_;
+    std::vector<QString> said_; // every message, the newest last
+    std::size_t back_ = 0;      // the message said again last
     std::unique_ptr<TSpokenMessages> voice_;
 };
 

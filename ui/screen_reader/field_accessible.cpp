@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 
 #include <array>
 
@@ -17,6 +18,22 @@ constexpr int CellCount = FieldSize * FieldSize;
 
 QAccessibleInterface* InterfaceOf(QAccessible::Id id) {
     return id ? QAccessible::accessibleInterface(id) : nullptr;
+}
+
+constexpr const char* StandInProperty = "aquastrelStandIn";
+constexpr const char* StandsForProperty = "aquastrelStandsFor";
+
+// The stand-in over the field while it is shown, or null.
+TImage* ShownStandIn(const TImage* field) {
+    auto* standIn = qobject_cast<QWidget*>(field->property(StandInProperty).value<QObject*>());
+    return standIn && !standIn->isHidden() ? static_cast<TImage*>(standIn) : nullptr;
+}
+
+// A field covered by its stand-in, or a stand-in not shown: out of assistive technology's reach.
+bool OutOfReach(const TImage* field) {
+    if (ShownStandIn(field))
+        return true;
+    return field->isHidden() && !field->property(StandsForProperty).isNull();
 }
 
 // One cell of a field: named by its coordinate and mark, offering that name as text and its
@@ -105,9 +122,13 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
-    int childCount() const override { return CellCount; }
+    QString text(QAccessible::Text t) const override {
+        return Covered() ? QString() : QAccessibleWidget::text(t);
+    }
+    QRect rect() const override { return Covered() ? QRect() : QAccessibleWidget::rect(); }
+    int childCount() const override { return Covered() ? 0 : CellCount; }
     QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= CellCount)
+        if (Covered() || index < 0 || index >= CellCount)
             return nullptr;
         QAccessible::Id& id = children_[static_cast<std::size_t>(index)];
         if (!id)
@@ -138,6 +159,8 @@ public:
     QAccessible::State state() const override {
         QAccessible::State state = QAccessibleWidget::state();
         state.focusable = Field()->isEnabled() && Field()->isVisible();
+        if (Covered())
+            state.invisible = true;
         return state;
     }
 
@@ -171,11 +194,47 @@ public:
 
 private:
     TImage* Field() const { return static_cast<TImage*>(widget()); }
+    bool Covered() const { return OutOfReach(Field()); }
     QAccessibleInterface* Make(int index) const {
         return new FieldCell(Field(), index / FieldSize, index % FieldSize);
     }
 
     mutable std::array<QAccessible::Id, CellCount> children_{};
+};
+
+// Watches the window of a control given the focus as a menu closed (RetellFocusAfterActivation);
+// gone once the focus is elsewhere or the focus was told again.
+class FocusRetold : public QObject {
+public:
+    explicit FocusRetold(QWidget* control)
+        : QObject(control)
+        , control_(control) {
+        control->window()->installEventFilter(this);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && now != control_)
+                deleteLater();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        // Told after the window has handled its activation, which tells it to a screen reader.
+        if (event->type() == QEvent::WindowActivate && control_->hasFocus())
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (control_->hasFocus() && AccessibilityHeard()) {
+                        QAccessibleEvent focus(control_, QAccessible::Focus);
+                        SendAccessibleEvent(&focus);
+                    }
+                    deleteLater();
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWidget* control_;
 };
 
 AccessibleEventSink& Sink() {
@@ -214,6 +273,10 @@ void SendAccessibleEvent(QAccessibleEvent* event) {
         QAccessible::updateAccessibility(event);
 }
 
+void RetellFocusAfterActivation(QWidget* control) {
+    new FocusRetold(control);
+}
+
 void AnnounceFocusCell(TImage* field) {
     if (!AccessibilityHeard())
         return;
@@ -222,11 +285,39 @@ void AnnounceFocusCell(TImage* field) {
     SendAccessibleEvent(&event);
 }
 
+void SetStandIn(TImage* field, TImage* standIn) {
+    field->setProperty(StandInProperty, QVariant::fromValue(static_cast<QObject*>(standIn)));
+    standIn->setProperty(StandsForProperty, true);
+    QObject::connect(standIn, &QObject::destroyed, field,
+                     [field] { field->setProperty(StandInProperty, QVariant()); });
+}
+
+void ShownStandInChanged(TImage* field) {
+    if (!AccessibilityHeard())
+        return;
+    // Both lists change: a screen reader's copy of their names and states is renewed.
+    QObject* standIn = field->property(StandInProperty).value<QObject*>();
+    for (QObject* list : {static_cast<QObject*>(field), standIn}) {
+        if (!list)
+            continue;
+        QAccessible::State changed;
+        changed.invisible = true;
+        QAccessibleStateChangeEvent state(list, changed);
+        SendAccessibleEvent(&state);
+        QAccessibleEvent named(list, QAccessible::NameChanged);
+        SendAccessibleEvent(&named);
+    }
+}
+
 TToldMarks::TToldMarks(TImage* field)
     : field_(field)
     , marks_(ReadMarks(field->Picture())) {}
 
 void TToldMarks::TellPainted(const std::vector<TCellBox>& painted) {
+    // The marks are read from the field's picture, which a stand-in shows as well.
+    TImage* shown = ShownStandIn(field_);
+    if (!shown)
+        shown = field_;
     int top = FieldSize;
     int bottom = -1;
     int left = FieldSize;
@@ -246,22 +337,25 @@ void TToldMarks::TellPainted(const std::vector<TCellBox>& painted) {
                 bottom = std::max(bottom, row);
                 left = std::min(left, col);
                 right = std::max(right, col);
-                focusChanged |= row == field_->FocusRow() && col == field_->FocusCol();
+                focusChanged |= row == shown->FocusRow() && col == shown->FocusCol();
             }
         }
     }
     if (bottom < 0 || !AccessibilityHeard())
         return;
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(field_);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(shown);
     if (!table)
         return;
-    // The focus cell's new name is told; the others are read afresh when visited. One event per
-    // changed cell would be wasted on Orca, which ignores name changes of cells, and would crowd
-    // its queue: past 50 waiting events it drops such events, the notification's with them.
-    if (focusChanged) {
-        const int focus = FieldCellIndex(field_->FocusRow(), field_->FocusCol());
-        QAccessibleEvent changed(table->child(focus), QAccessible::NameChanged);
-        SendAccessibleEvent(&changed);
+    // The cells are read afresh when visited: Orca 43 asks for a name each time and ignores name
+    // changes of list items, so one event per changed cell would only cost, and would crowd its
+    // queue (past 50 waiting events it drops such events, the notification's with them). The
+    // braille line it brings back after a message would still show the focus cell's old mark: a
+    // change of that cell's (empty) text selection has it draw the line anew, silently, before
+    // the message flashes over it.
+    if (focusChanged && shown->hasFocus()) {
+        QAccessibleTextSelectionEvent reread(
+            table->child(FieldCellIndex(shown->FocusRow(), shown->FocusCol())), 0, 0);
+        SendAccessibleEvent(&reread);
     }
     QAccessibleTableModelChangeEvent model(table, QAccessibleTableModelChangeEvent::DataChanged);
     model.setFirstRow(top);

@@ -17,6 +17,7 @@
 #include <vector>
 
 class QAccessibleEvent;
+class QWidget;
 
 namespace aquastrel {
 
@@ -34,8 +35,9 @@ class TToldMarks {
 public:
     explicit TToldMarks(TImage* field);
     // Reads the marks of the cells in the boxes (the field's cells only) and tells those that
-    // changed: one event for the box around them, and the new name of the focus cell if it is one
-    // of them. The marks are kept also while nobody listens.
+    // changed: one event for the box around them, and, while the field has the focus and its
+    // focus cell is one of them, an event on which Orca reads that cell's braille line anew. The
+    // marks are kept also while nobody listens.
     void TellPainted(const std::vector<TCellBox>& painted);
 
 private:
@@ -45,6 +47,14 @@ private:
 // Tells that the field's focus cell has the focus.
 void AnnounceFocusCell(TImage* field);
 
+// A second image control that stands in for the field over it (ui/screen_reader/field_review.h):
+// while it is shown, assistive technology finds the field below without name, cells or place on the
+// screen, and the stand-in so while it is hidden, so that one list bears the name and a screen
+// reader's review of the window reads each cell once; the field's changed cells are told on the
+// stand-in. Call ShownStandInChanged when it is shown or hidden.
+void SetStandIn(TImage* field, TImage* standIn);
+void ShownStandInChanged(TImage* field);
+
 // Where the window's accessibility events go: the toolkit's accessibility, or this sink while
 // one is set (the offscreen platform has no accessibility of its own, so tests listen here).
 // Empty restores it.
@@ -53,5 +63,11 @@ void SetAccessibleEventSink(AccessibleEventSink sink);
 // Whether anyone listens; events no one hears are not made.
 bool AccessibilityHeard();
 void SendAccessibleEvent(QAccessibleEvent* event);
+
+// For a control that takes the focus as a menu closes: the window may be told active again only
+// after the focus moved, and a screen reader then reads the window and stays on it. The next
+// time the window is activated while the control still has the focus, its focus is told again,
+// after the window's activation.
+void RetellFocusAfterActivation(QWidget* control);
 
 } // namespace aquastrel

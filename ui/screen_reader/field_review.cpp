@@ -15,10 +15,15 @@ TImage* AddFieldReview(TImage* field, TImage* battleField) {
     review->setAccessibleName(field->accessibleName());
     review->OnFocusCell([review] { AnnounceFocusCell(review); });
     QWidget::setTabOrder(battleField, review);
+    SetStandIn(field, review);
     // Shown exactly while the field is out of the keyboard's reach in a battle.
     WatchShownAndEnabled(review, {field, battleField}, [review, field, battleField] {
-        review->setVisible(!field->isHidden() && !field->isEnabled() && !battleField->isHidden() &&
-                           battleField->isEnabled());
+        const bool shown = !field->isHidden() && !field->isEnabled() && !battleField->isHidden() &&
+                           battleField->isEnabled();
+        if (shown == !review->isHidden())
+            return;
+        review->setVisible(shown);
+        ShownStandInChanged(field);
     });
     return review;
 }

@@ -104,10 +104,9 @@ void TSpokenMessages::Tell(const QString& text) {
     QAccessibleInterface* notification = Registered(notification_);
     if (!label || !notification)
         return;
-    // The label's new text first, so that a screen reader reads it afresh when it is told that
-    // the notification shows.
-    QAccessibleEvent named(label, QAccessible::NameChanged);
-    SendAccessibleEvent(&named);
+    // One event a message: Orca 43 reads the label's text afresh when told that the
+    // notification shows (a name change of the label before it, which Orca ignores, cost as
+    // much again).
     QAccessibleEvent shown(notification, QAccessible::ObjectShow);
     SendAccessibleEvent(&shown);
     TellUiAutomation(label, text);

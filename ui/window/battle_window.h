@@ -63,9 +63,13 @@ public:
     void N8Click();
     void N9Click();
     // The key that says the last message again, from anywhere in the window: F2, which neither
-    // Orca, NVDA nor JAWS takes for itself, nor the game for anything else.
+    // Orca, NVDA nor JAWS takes for itself, nor the game for anything else; with Shift, it goes
+    // back through the messages said before, one at a time.
     static constexpr Qt::Key RepeatKey = Qt::Key_F2;
+    // Opens the menu, as on GNOME and KDE.
+    static constexpr Qt::Key MenuKey = Qt::Key_F10;
     void RepeatLastMessage();
+    void RepeatEarlierMessage();
 
     // The controls, bottom to top within each parent.
     QWidget* client = nullptr;
@@ -150,6 +154,8 @@ private:
     void RepaintCells(const TPaintedCells& painted);
     void ShowError(const char* message);
     void ShowWinner(const QString& text);
+    // Hands the focus to the control once the menu whose action runs has closed.
+    void FocusAfterMenu(QWidget* next);
 
     IDialogs& dialogs_;
     // Before the controls: the field controls show its pictures.

@@ -7,6 +7,7 @@
 #include "model/errors.h"
 #include "model/placement.h"
 #include "storage/fleet_file.h"
+#include "ui/screen_reader/field_accessible.h"
 #include "ui/window/battle_window.h"
 
 #include <QCheckBox>
@@ -136,7 +137,17 @@ void TfmBattle::FormActivate() {
 
 void TfmBattle::N2Click() {
     Handle([this] { NewGame(); });
-    cbF->setFocus(); // the settings come first
+    FocusAfterMenu(cbF); // the settings come first
+}
+
+// A menu's action runs while its popup closes, and the window is told active again after the
+// action, or later still: a screen reader then reads the window and stays on it. The focus moves
+// once the events waiting have been handled, and is told again if the window's activation comes
+// after that.
+void TfmBattle::FocusAfterMenu(QWidget* next) {
+    RetellFocusAfterActivation(next);
+    QMetaObject::invokeMethod(
+        next, [next] { next->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
 }
 
 void TfmBattle::NewGame() {
@@ -288,7 +299,7 @@ void TfmBattle::N3Click() {
     if (loaded.isEmpty())
         return;
     // The settings come next, and the battle right after them.
-    cbF->setFocus(Qt::TabFocusReason);
+    FocusAfterMenu(cbF);
     announcer_->Say(QStringLiteral("Загружен флот из файла «%1». Настройте игру и нажмите «OK»: "
                                    "бой начнётся сразу")
                         .arg(loaded));
@@ -303,8 +314,12 @@ void TfmBattle::N6Click() {
 
 // Says the whole last message again, as it was; before the first, nothing.
 void TfmBattle::RepeatLastMessage() {
-    if (!announcer_->LastMessage().isEmpty())
-        announcer_->Say(QString(announcer_->LastMessage()));
+    announcer_->SayNewestAgain();
+}
+
+// Shift with the repeat key: the message before the one said again last.
+void TfmBattle::RepeatEarlierMessage() {
+    announcer_->SayEarlier();
 }
 
 void TfmBattle::N8Click() {

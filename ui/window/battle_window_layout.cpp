@@ -336,6 +336,14 @@ void TfmBattle::BindEvents() {
     connect(N9, &QAction::triggered, this, [this] { N9Click(); });
     auto* repeat = new QShortcut(QKeySequence(RepeatKey), this);
     connect(repeat, &QShortcut::activated, this, [this] { RepeatLastMessage(); });
+    auto* earlier = new QShortcut(QKeySequence(Qt::SHIFT | RepeatKey), this);
+    connect(earlier, &QShortcut::activated, this, [this] { RepeatEarlierMessage(); });
+    // F10 opens the first menu with its first item chosen, as on GNOME and KDE.
+    auto* menuKey = new QShortcut(QKeySequence(MenuKey), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        menuBar()->setActiveAction(N1->menuAction());
+        N1->setActiveAction(N2);
+    });
 }
 
 // Tab follows the stages: the settings, the player's field, the placement choices, the

@@ -91,6 +91,10 @@ public:
             label_->setAccessibleName(text);
         }
         button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
+        // The button, which takes the focus, carries the text as its description: a screen
+        // reader that read only the focused button (a box opened by a click, which Orca 43 may
+        // take for a click inside the box) and its Where Am I say the text with it.
+        button(QMessageBox::Ok)->setAccessibleDescription(text);
         // A screen reader names the box by its text, which thus reaches the braille display
         // too (as the context of the focused button); the caption stays the program's title.
         setAccessibleName(text);
