@@ -182,6 +182,12 @@ QString Describe(TStage stage) {
     return QStringLiteral("Игра окончена. Новая игра — в меню «Игра»");
 }
 
+QString DescribeFleetLoaded(const QString& fileName) {
+    return QStringLiteral("Загружен флот из файла «%1». Настройте игру и нажмите «OK»: "
+                          "бой начнётся сразу")
+        .arg(fileName);
+}
+
 TAnnouncer::TAnnouncer(QWidget* window, TImage* myField, TImage* cField)
     : myMarks_(myField)
     , cMarks_(cField) {

@@ -30,6 +30,8 @@ QString Describe(const TSetupOutcome& outcome);
 QString Describe(const TBattleStart& start);
 QString Describe(const TTurnReport& report);
 QString Describe(TStage stage);
+// A fleet file loaded, by the name of the file (without its folder).
+QString DescribeFleetLoaded(const QString& fileName);
 
 class TAnnouncer {
 public:

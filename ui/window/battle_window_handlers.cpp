@@ -300,9 +300,7 @@ void TfmBattle::N3Click() {
         return;
     // The settings come next, and the battle right after them.
     FocusAfterMenu(cbF);
-    announcer_->Say(QStringLiteral("Загружен флот из файла «%1». Настройте игру и нажмите «OK»: "
-                                   "бой начнётся сразу")
-                        .arg(loaded));
+    announcer_->Say(DescribeFleetLoaded(loaded));
 }
 
 void TfmBattle::N6Click() {
