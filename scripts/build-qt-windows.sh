@@ -13,8 +13,10 @@
 # ${XDG_CACHE_HOME:-~/.cache}/aquastrel/qt-windows/<key>, the key made of the Qt version, the
 # compiler's version and this script's own hash: a second run finds it at once, a changed script
 # or compiler builds anew. The build lands under that name only once it is complete. Prints the
-# folder (the CMAKE_PREFIX_PATH of the Windows build) on its last line.
+# folder (the CMAKE_PREFIX_PATH of the Windows build) alone on standard output; everything else
+# it and its tools say goes to standard error, so that a caller taking the folder sees the rest.
 set -euo pipefail
+exec 3>&1 1>&2
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --only cmake ninja-build g++-mingw-w64-x86-64-posix dpkg-dev xz-utils \
     qt6-base-dev qt6-base-dev-tools
@@ -30,7 +32,7 @@ key=${key//[^A-Za-z0-9.+-]/_}
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/aquastrel/qt-windows
 prefix=$cache/$key
 if [ -e "$prefix/.complete" ]; then
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 mkdir -p "$cache"
@@ -38,7 +40,7 @@ mkdir -p "$cache"
 exec 9>"$cache/.lock"
 flock 9
 if [ -e "$prefix/.complete" ]; then
-    echo "$prefix"
+    echo "$prefix" >&3
     exit 0
 fi
 
@@ -154,4 +156,4 @@ touch "$prefix/.complete"
 echo "Built Qt for Windows in $(($(date +%s) - start)) s"
 # The build folder is large and of no further use; older builds' results are left alone.
 rm -rf "$work"
-echo "$prefix"
+echo "$prefix" >&3

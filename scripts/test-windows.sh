@@ -14,16 +14,8 @@ cd "$root"
 "$root/scripts/setup.sh" g++-mingw-w64-x86-64-posix googletest wine wine64 x11-apps libwine-dev
 
 # Its messages (the source fetched, the build's log, "Built Qt for Windows in N s") stay in
-# sight on standard error; its last line is the folder.
-last_line_shown() {
-    local line last=
-    while IFS= read -r line; do
-        echo "$line" >&2
-        last=$line
-    done
-    echo "$last"
-}
-AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh" | last_line_shown)
+# sight on standard error; the folder comes on standard output.
+AQUASTREL_WINDOWS_QT=$("$root/scripts/build-qt-windows.sh")
 export AQUASTREL_WINDOWS_QT
 cmake --preset dev >/dev/null
 cmake --build --preset dev --target render_icons seeded_game
