@@ -155,7 +155,7 @@ private:
     void ShowError(const char* message);
     void ShowWinner(const QString& text);
     // Hands the focus to the control once the menu whose action runs has closed.
-    void FocusAfterMenu(QWidget* next);
+    static void FocusAfterMenu(QWidget* next);
 
     IDialogs& dialogs_;
     // Before the controls: the field controls show its pictures.
