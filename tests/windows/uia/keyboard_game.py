@@ -7,8 +7,9 @@ in the prefix's system folder writing every event Qt raises and, on request
 Checked: both fields are lists of 100 items named by coordinate and mark, row by row, whose names
 follow the game; each arrow gives one focus event, on the right cell; "OK" and "Играть" put the
 focus on А1 of the own field and of the computer's; each placement, refusal, shot, turn of the
-computer and F2 raises an event that carries the message's text. Every check is made and each
-failure told; the exit status is 1 if any failed.
+computer and F2 raises an event that carries the message's text, and Shift+F2 steps back through
+the messages said before, F2 returning to the newest. Every check is made and each failure told;
+the exit status is 1 if any failed.
 
   keyboard_game.py WINE_RUN PREFIX GAME STAND_IN REQUEST_TREE SCRATCH
 
@@ -114,11 +115,12 @@ class Player:
         self.log = log
         self.presses = []  # (key, where its entries start) of each key pressed
         self.moves = []  # (index in presses, the cell's name) of each move of the focus cell
-        self.message = None  # the last message heard
+        self.history = []  # the messages heard, oldest first, but those repeated by F2 keys
 
-    def key(self, key, focus=None, message=None, what=None):
+    def key(self, key, focus=None, message=None, what=None, repeat=False):
         """Presses the key and waits for what it should bring: the focus, as (field, name), on
-        the last focus event; a message matching the pattern, whole. Returns the message."""
+        the last focus event; a message matching the pattern, whole, kept in the history unless
+        it is a repeat. Returns the message."""
         start = len(self.log.entries)
         self.presses.append((key, start))
         subprocess.run(["xdotool", "key", key], check=True)
@@ -143,7 +145,8 @@ class Player:
             if check(said, f"after {what} no event carries a message like {message!r}: "
                            f"{texts(entries) or 'no text at all'}"):
                 print(f"{what}: {said[-1]}", flush=True)
-                self.message = said[-1]
+                if not repeat:
+                    self.history.append(said[-1])
                 return said[-1]
         return None
 
@@ -280,8 +283,15 @@ def play(player, tree):
     check(computer_turn and re.fullmatch(r".+, мимо\. Компьютер: [^.]+(\. Ваш ход)?(\. .+)?",
                                          computer_turn),
           f"the miss and the computer's turn were told as {computer_turn!r}")
-    last = player.message
-    player.key("F2", message=re.escape(last) if last else r".+", what="F2")
+    # F2 says the newest message again; Shift+F2 the one before, then the one before that; F2
+    # comes back to the newest.
+    said = player.history
+    newest = re.escape(said[-1]) if said else r".+"
+    player.key("F2", message=newest, what="F2", repeat=True)
+    for back in (2, 3):
+        player.key("shift+F2", message=re.escape(said[-back]) if len(said) >= back else r".+",
+                   what=f"Shift+F2 ({back - 1} back)", repeat=True)
+    player.key("F2", message=newest, what="F2 after Shift+F2", repeat=True)
 
     player.each_move_one_focus()
     nodes = tree()
