@@ -27,6 +27,9 @@ list(JOIN AQUASTREL_FONT_PACKAGES ", " font_depends)
 # missing.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, qt6-wayland, qt6-translations-l10n, ${font_depends}")
+# aquastrel-russian-voice is of use only with Orca, which brings the Python 3 it runs on; a
+# player without a screen reader needs neither.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "orca, python3")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 

@@ -156,6 +156,17 @@ wait "$game" 2>/dev/null || true
 game=
 [ -z "$(ls -A "$scratch")" ] || fail "the game wrote into its folder: $(ls -A "$scratch")"
 
+step "aquastrel-russian-voice"
+# The installed command writes Orca's settings for the game in a scratch home and takes them back.
+voice=$(grep -E '/(games|bin)/aquastrel-russian-voice$' <<<"$installed")
+voice_home="$work/voice-home"
+mkdir "$voice_home"
+orca_file="$voice_home/.local/share/orca/app-settings/Аквастрел.conf"
+env -i HOME="$voice_home" "$voice" >/dev/null || fail "aquastrel-russian-voice failed"
+grep -q '"lang": "ru"' "$orca_file" || fail "aquastrel-russian-voice wrote: $(cat "$orca_file")"
+env -i HOME="$voice_home" "$voice" --undo >/dev/null || fail "aquastrel-russian-voice --undo failed"
+[ "$(cat "$orca_file")" = "{}" ] || fail "after --undo Orca's file holds: $(cat "$orca_file")"
+
 step "purge"
 apt-get purge -y -qq aquastrel >/dev/null
 status=$(dpkg-query -W -f='${Status}' aquastrel 2>/dev/null || true)

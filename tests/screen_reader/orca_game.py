@@ -7,12 +7,12 @@ a limit, for Orca's "SPEECH OUTPUT" lines that the step must bring. The player t
 computer's moving first, places two ships by hand and hears the refusals, starts again, lets the
 fleet be placed automatically, goes over the own field in the battle and fires, choosing each
 cell from what it heard, until the winner's box; then checks where the focus went.
-In the English session the player has given the game a Russian voice in Orca's settings for
-this application, and Orca switches to it in the game by itself; the Russian session is a
+In the English session the player, with Orca running, gives the game a Russian voice with the
+command the package ships (aquastrel-russian-voice); Orca switches to it in the game by itself,
+and another program started after the game is read in English. The Russian session is a
 shorter game under Orca in Russian.
 Usage: orca_game.py GAME WORK_DIRECTORY en|ru (inside a private D-Bus session, with DISPLAY set).
 Everything it starts is stopped at the end; the caller's process namespace catches the rest."""
-import json
 import codecs
 import os
 import re
@@ -419,7 +419,6 @@ def start(env, work):
     here = os.path.dirname(os.path.abspath(__file__))
     children.append(subprocess.Popen(
         ["/usr/bin/python3", os.path.join(here, "orca_line_log.py"),
-         "--user-prefs", os.path.join(work, "orca-profile"),
          "--debug-file", os.path.join(work, "orca-debug.log")],
         env=env, stdout=open(os.path.join(work, "orca.out"), "w"), stderr=subprocess.STDOUT))
     return children
@@ -573,6 +572,7 @@ def play(player, speech):
     print(f"the game ended after {len(battle.known)} cells known, {battle.my_hits} hits of the "
           f"player and {battle.computer_hits} of the computer", flush=True)
     in_russian(speech)
+    other_program_in_english(player, speech)
 
 
 def in_russian(speech):
@@ -580,6 +580,28 @@ def in_russian(speech):
     cells = [language for u, language in zip(speech.said, speech.languages) if CELL.match(u)]
     check(cells and all(language and language.startswith("ru") for language in cells),
           f"the cells were read in {set(cells)!r}, not in Russian")
+
+
+def other_program_in_english(player, speech):
+    """Another program, once the game is left, is read with the desktop's English voice: the
+    Russian voice was the game's alone."""
+    speech.step()
+    here = os.path.dirname(os.path.abspath(__file__))
+    other = subprocess.Popen(["/usr/bin/python3", os.path.join(here, "other_program.py")],
+                             env=player.env, stdout=subprocess.DEVNULL, stderr=subprocess.STDOUT)
+    try:
+        speech.wait('the other program\'s button, "Press me"', lambda u: "Press me" in u)
+        said = speech.mark - 1
+        deadline = time.monotonic() + STEP_LIMIT
+        while speech.languages[said] is None and time.monotonic() < deadline:
+            time.sleep(0.02)
+            speech.poll()
+        language = speech.languages[said]
+        check(language and language.startswith("en"),
+              f"the other program was read in {language!r}, not in English")
+    finally:
+        other.terminate()
+        other.wait(5)
 
 
 def play_in_russian(player, speech):
@@ -635,13 +657,13 @@ def mouse_game_the_computer_wins(player, speech):
     return said
 
 
-# Orca's settings for this application, as its preferences dialog (Orca+Ctrl+Space in the game)
-# writes them when the player chooses a Russian voice there.
-RUSSIAN_VOICE = {"profiles": {"default": {"general": {"voices": {
-    "default": {"established": True,
-                "family": {"name": "russian", "lang": "ru", "dialect": "", "variant": None}},
-    "uppercase": {"average-pitch": 7.0}, "hyperlink": {}, "system": {}}},
-    "pronunciations": {}, "keybindings": {}}}}
+def russian_voice(env):
+    """The one step a player under an English desktop takes, with Orca running: the command the
+    package ships writes Orca's settings for the game alone."""
+    here = os.path.dirname(os.path.abspath(__file__))
+    command = os.path.join(here, "..", "..", "packaging", "aquastrel-russian-voice")
+    done = subprocess.run([command], env=env, capture_output=True, text=True)
+    check(done.returncode == 0, f"aquastrel-russian-voice failed: {done.stderr}")
 
 
 def session(env, work, language):
@@ -649,10 +671,6 @@ def session(env, work, language):
     folder from the system's locale sources."""
     if language == "en":
         env.update(LC_ALL="C.UTF-8", LANGUAGE="en")
-        settings = os.path.join(work, "orca-profile", "app-settings")
-        os.makedirs(settings)
-        with open(os.path.join(settings, "Аквастрел.conf"), "w") as f:
-            json.dump(RUSSIAN_VOICE, f)
         return "Screen reader on"
     locales = os.path.join(work, "locale")
     os.makedirs(locales)
@@ -676,6 +694,8 @@ def main():
     try:
         speech = Speech(os.path.join(work, "orca-debug.log"))
         speech.wait(f'"{started}"', lambda u: u.startswith(started), 60)
+        if language == "en":
+            russian_voice(env)
         game_env = dict(env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         children.append(subprocess.Popen(
             [game], cwd=work, env=game_env, stdout=open(os.path.join(work, "game.log"), "w"),
