@@ -238,6 +238,10 @@ installed_kib=$(in_fresh "$fresh" dpkg-query -W -f='${Installed-Size}\n' "${brou
     awk '{ kib += $1 } END { print kib }')
 echo "the package brought ${#brought[@]} packages: $((($(archives) - fetched_before) / 1000000)) MB" \
     "downloaded, $((installed_kib / 1024)) MiB installed"
+# Qt's Wayland plugin comes with the game, so that a Wayland desktop gets the same window
+# whatever else is installed (docs/desktops.md).
+dpkg-deb -f "$deb" Depends | grep -qE '(^|, )qt6-wayland(,|$| )' ||
+    fail "the package does not depend on qt6-wayland"
 fonts=$(dpkg-deb -f "$deb" Depends | grep -oE '\bfonts-[a-z0-9.+-]+' || true)
 [ -n "$fonts" ] || fail "the package depends on no fonts"
 for font in $fonts; do

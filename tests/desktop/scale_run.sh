@@ -43,22 +43,11 @@ xft-dpi | screen-factors)
     ;;
 weston)
     command -v weston >/dev/null || { echo "missing weston: run scripts/setup.sh" >&2; exit 1; }
-    mkdir -m 700 "$work/runtime" "$work/home"
-    export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
+    # shellcheck source=tests/desktop/headless_weston.sh
+    source "$here/headless_weston.sh"
     # Weston's output is its size in device pixels over the scale.
-    weston --backend=headless-backend.so --use-pixman --socket=aquastrel \
-        --width=$((${size%x*} / scale)) --height=$((${size#*x} / scale)) --scale="$scale" --idle-time=0 >"$work/weston.log" 2>&1 &
-    weston=$!
-    for _ in $(seq 100); do
-        [ -S "$XDG_RUNTIME_DIR/aquastrel" ] && break
-        kill -0 "$weston" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ ! -S "$XDG_RUNTIME_DIR/aquastrel" ]; then
-        echo "Weston did not start" >&2
-        cat "$work/weston.log" >&2
-        exit 1
-    fi
+    start_weston "$work" --width=$((${size%x*} / scale)) --height=$((${size#*x} / scale)) \
+        --scale="$scale"
     WAYLAND_DISPLAY=aquastrel QT_QPA_PLATFORM=wayland run
     ;;
 *)

@@ -22,21 +22,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-mkdir -m 700 "$work/runtime" "$work/home"
-export XDG_RUNTIME_DIR=$work/runtime HOME=$work/home XDG_CONFIG_HOME=$work/home/.config
-weston --backend=headless-backend.so --use-pixman --socket=aquastrel --width=1280 --height=800 \
-    --idle-time=0 >"$work/weston.log" 2>&1 &
-weston=$!
-for _ in $(seq 100); do
-    [ -S "$XDG_RUNTIME_DIR/aquastrel" ] && break
-    kill -0 "$weston" 2>/dev/null || break
-    sleep 0.1
-done
-if [ ! -S "$XDG_RUNTIME_DIR/aquastrel" ]; then
-    echo "Weston did not start" >&2
-    cat "$work/weston.log" >&2
-    exit 1
-fi
+# shellcheck source=tests/desktop/headless_weston.sh
+source "$(dirname "$0")/headless_weston.sh"
+start_weston "$work" --width=1280 --height=800
 
 cd "$work"
 # Under AddressSanitizer the display libraries leave allocations at exit (libdbus without a
